@@ -1,0 +1,206 @@
+#include "platform/posix/posix_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <strings.h>
+
+namespace {
+
+std::string Slashes(const std::string& path) {
+  std::string out = path;
+  for (char& c : out)
+    if (c == '\\') c = '/';
+  return out;
+}
+
+bool StatIs(const std::string& native, mode_t kind) {
+  struct stat st {};
+  return ::stat(native.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
+}
+
+bool Exists(const std::string& native) {
+  struct stat st {};
+  return ::lstat(native.c_str(), &st) == 0;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& native) {
+  size_t slash = native.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return native.substr(0, slash);
+}
+
+}  // namespace
+
+const std::vector<std::string>& PosixFileSystem::Listing(const std::string& folder) {
+  auto found = listings_.find(folder);
+  if (found != listings_.end()) return found->second;
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str())) {
+    while (dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+    ::closedir(dir);
+  }
+  return listings_.emplace(folder, std::move(names)).first->second;
+}
+
+std::string PosixFileSystem::NativePath(const std::string& path) {
+  std::string mapped = Slashes(path);
+  if (mapped.empty() || Exists(mapped)) return mapped;
+
+  // Walk the components, replacing each one that is missing by the first
+  // listing entry that equals it without regard to case.
+  std::string resolved;
+  size_t pos = 0;
+  if (mapped[0] == '/') {
+    resolved = "/";
+    pos = 1;
+  }
+  while (pos <= mapped.size()) {
+    size_t next = mapped.find('/', pos);
+    if (next == std::string::npos) next = mapped.size();
+    std::string part = mapped.substr(pos, next - pos);
+    pos = next + 1;
+    if (part.empty()) continue;
+    std::string candidate =
+        resolved.empty() ? part : (resolved.back() == '/' ? resolved + part : resolved + "/" + part);
+    if (part != "." && part != ".." && !Exists(candidate)) {
+      const std::string folder = resolved.empty() ? "." : resolved;
+      for (const std::string& name : Listing(folder)) {
+        if (::strcasecmp(name.c_str(), part.c_str()) == 0) {
+          candidate = resolved.empty() ? name
+                                       : (resolved.back() == '/' ? resolved + name : resolved + "/" + name);
+          break;
+        }
+      }
+    }
+    resolved = candidate;
+  }
+  if (!mapped.empty() && mapped.back() == '/' && (resolved.empty() || resolved.back() != '/'))
+    resolved += '/';
+  return resolved;
+}
+
+bool PosixFileSystem::FileExists(const std::string& path) {
+  return StatIs(NativePath(path), S_IFREG);
+}
+
+bool PosixFileSystem::DirectoryExists(const std::string& path) {
+  return StatIs(NativePath(path), S_IFDIR);
+}
+
+std::optional<std::string> PosixFileSystem::ReadFile(const std::string& path) {
+  const std::string native = NativePath(path);
+  if (!StatIs(native, S_IFREG)) return std::nullopt;
+  int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string content;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    content.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return content;
+}
+
+bool PosixFileSystem::WriteFile(const std::string& path, std::string_view bytes) {
+  const std::string native = NativePath(path);
+  const std::string temp = FolderOf(native) + "/.~" + std::to_string(::getpid()) + "." +
+                           native.substr(native.find_last_of('/') + 1) + ".tmp";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(temp.c_str(), native.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  Forget();
+  return ok;
+}
+
+bool PosixFileSystem::AppendFile(const std::string& path, std::string_view bytes) {
+  const std::string native = NativePath(path);
+  int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes);
+  ok = (::close(fd) == 0) && ok;
+  Forget();
+  return ok;
+}
+
+bool PosixFileSystem::CreateDirectories(const std::string& path) {
+  std::string native = NativePath(path);
+  while (native.size() > 1 && native.back() == '/') native.pop_back();
+  if (native.empty()) return false;
+  for (size_t slash = native.find('/', 1);; slash = native.find('/', slash + 1)) {
+    const std::string prefix = slash == std::string::npos ? native : native.substr(0, slash);
+    if (!StatIs(prefix, S_IFDIR) && ::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) {
+      Forget();
+      return false;
+    }
+    if (slash == std::string::npos) break;
+  }
+  Forget();
+  return StatIs(native, S_IFDIR);
+}
+
+bool PosixFileSystem::CopyFile(const std::string& from, const std::string& to) {
+  std::optional<std::string> content = ReadFile(from);
+  return content && WriteFile(to, *content);
+}
+
+bool PosixFileSystem::RemoveFile(const std::string& path) {
+  bool ok = ::unlink(NativePath(path).c_str()) == 0;
+  Forget();
+  return ok;
+}
+
+std::vector<FileSystem::Entry> PosixFileSystem::ListDirectory(const std::string& path) {
+  std::vector<Entry> entries;
+  std::string native = NativePath(path);
+  if (native.empty()) native = ".";
+  DIR* dir = ::opendir(native.c_str());
+  if (dir == nullptr) return entries;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    entries.push_back({name, StatIs(native + "/" + name, S_IFDIR)});
+  }
+  ::closedir(dir);
+  return entries;
+}
+
+std::string PosixFileSystem::CurrentDirectory() {
+  char buffer[PATH_MAX];
+  return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+bool PosixFileSystem::SetCurrentDirectory(const std::string& path) {
+  bool ok = ::chdir(NativePath(path).c_str()) == 0;
+  Forget();
+  return ok;
+}

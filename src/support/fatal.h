@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// Every end of the process goes through here, so the logs always receive
+// their footers and the user always gets the report.
+
+// Writes the report to stderr, hands it to the reporter (a message box when
+// a display exists), closes the logs and exits with the code.
+[[noreturn]] void FatalExit(const std::string& report, int exitCode = 1);
+
+// Closes the logs and exits with the code; used for the defined, quiet ends
+// (window closed, QuitGame, missing bundle).
+[[noreturn]] void OrderlyExit(int exitCode = 0);
+
+// The platform installs what shows a fatal report to the user; none by default.
+void SetFatalReporter(std::function<void(const std::string&)> reporter);
+
+// Tests replace the process exit with a throw of ProcessExit so that the
+// path can be observed without ending the test runner.
+struct ProcessExit {
+  int code;
+  std::string report;
+};
+void SetExitThrowsForTesting(bool throws);
