@@ -8,10 +8,8 @@
 
 namespace {
 std::function<void(const std::string&)> gReporter;
-bool gExitThrows = false;
 
-[[noreturn]] void EndProcess(int exitCode, const std::string& report) {
-  if (gExitThrows) throw ProcessExit{exitCode, report};
+[[noreturn]] void EndProcess(int exitCode) {
   std::fflush(stdout);
   std::fflush(stderr);
   std::_Exit(exitCode);
@@ -21,8 +19,6 @@ bool gExitThrows = false;
 void SetFatalReporter(std::function<void(const std::string&)> reporter) {
   gReporter = std::move(reporter);
 }
-
-void SetExitThrowsForTesting(bool throws) { gExitThrows = throws; }
 
 void FatalExit(const std::string& report, int exitCode) {
   std::fprintf(stderr, "%s\n", report.c_str());
@@ -37,7 +33,7 @@ void FatalExit(const std::string& report, int exitCode) {
     CloseAllLogs();
   } catch (...) {
   }
-  EndProcess(exitCode, report);
+  EndProcess(exitCode);
 }
 
 void OrderlyExit(int exitCode) {
@@ -45,5 +41,5 @@ void OrderlyExit(int exitCode) {
     CloseAllLogs();
   } catch (...) {
   }
-  EndProcess(exitCode, std::string());
+  EndProcess(exitCode);
 }

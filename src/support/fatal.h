@@ -16,11 +16,3 @@
 
 // The platform installs what shows a fatal report to the user; none by default.
 void SetFatalReporter(std::function<void(const std::string&)> reporter);
-
-// Tests replace the process exit with a throw of ProcessExit so that the
-// path can be observed without ending the test runner.
-struct ProcessExit {
-  int code;
-  std::string report;
-};
-void SetExitThrowsForTesting(bool throws);
