@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Options of the host itself ("--..."), taken off the command line before
+// the game's own arguments are read. They exist for automation and for
+// choosing what to run.
+struct HostOptions {
+  struct Screenshot {
+    uint32_t frame = 0;
+    std::string file;
+  };
+
+  std::string gameDir;
+  std::optional<uint32_t> frames;
+  std::optional<uint32_t> fixedTickMs;
+  std::vector<Screenshot> screenshots;
+  std::string inputFile;
+  std::string luaLibrary;
+  bool help = false;
+  bool version = false;
+
+  // The arguments left for the game, in order (argv[0] excluded).
+  std::vector<std::string> gameArguments;
+};
+
+struct HostOptionsResult {
+  HostOptions options;
+  std::string error;  // empty when the command line was understood
+};
+
+HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments);
+
+// The usage text printed by --help and on a bad option.
+const char* HostUsage();
