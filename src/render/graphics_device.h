@@ -69,6 +69,10 @@ struct Vertex {
 static_assert(sizeof(Vertex) == 24);
 
 // Row-vector matrices: a vertex v is transformed as v x M; m[row][column].
+// World and view transforms are affine: the device ignores their fourth
+// column and gives every position w = 1 after them (the engine's world
+// matrices carry 0 in m[3][3], which must not collapse the translation).
+// The projection is applied in full.
 struct Matrix {
   float m[4][4];
 };
