@@ -202,6 +202,10 @@ class Font {
   virtual void DrawText(std::string_view text, int32_t left, int32_t top, uint32_t color) = 0;
 };
 
+// Lifetimes: the engine releases every texture, vertex buffer and font
+// before the device that made them. It may release a texture or buffer that
+// is still bound (stage 0, stream 0); the device then behaves as if it had
+// been unbound and never touches it again.
 class Device {
  public:
   virtual ~Device() = default;
