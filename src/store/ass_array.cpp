@@ -1,5 +1,6 @@
 #include "store/ass_array.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "store/block_scrambler.h"
@@ -7,30 +8,12 @@
 #include "store/plain_storage_marker.h"
 #include "support/errors.h"
 #include "support/file_system.h"
+#include "support/text_lines.h"
 
 namespace {
 
 constexpr std::string_view kPassword = "MaRzIp";
 constexpr std::string_view kLineEnd = "\r\n";
-
-// Lines end at CR LF, a lone CR or a lone LF; an end at the very end of the
-// text opens no further line. A zero byte ends the text.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  text = text.substr(0, text.find('\0'));
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-  }
-  return lines;
-}
 
 // A line without "=" becomes an empty pair, so item i always stays line i.
 tAssPair PairFromLine(std::string_view line) {
@@ -84,10 +67,12 @@ void tAssArray::LoadFromBytes(std::string_view bytes) {
     }
     text.assign(content.View());
   }
-  const std::vector<std::string_view> lines = SplitLines(text);
+  // A zero byte ends the text.
+  text.resize(std::min(text.size(), text.find('\0')));
+  const std::vector<std::string> lines = SplitTextLines(text);
   items_.clear();
   items_.reserve(lines.size());
-  for (std::string_view line : lines) items_.push_back(PairFromLine(line));
+  for (const std::string& line : lines) items_.push_back(PairFromLine(line));
 }
 
 std::string tAssArray::SaveToBytes() const {
