@@ -1,0 +1,21 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <string_view>
+
+#include "app/window_system.h"
+
+// Whether a message box can be shown: not on a headless video driver
+// ("offscreen", "dummy"), and on X11 or Wayland only when the environment
+// names a display. driver is the current video driver, or the one asked for
+// when video is not running; empty when neither is known, then any display
+// in the environment will do.
+bool MessageBoxPossible(std::string_view driver, bool x11Display, bool waylandDisplay);
+
+// Shows a modal box with one OK button, over parent when given. Skipped,
+// returning false, when MessageBoxPossible says no for this process; usable
+// before any window exists (the fatal report).
+bool ShowSdlMessageBox(MessageBoxKind kind, const std::string& title, const std::string& text,
+                       SDL_Window* parent);
