@@ -22,7 +22,6 @@ class ManualClock : public Clock {
     const int64_t doy = (153 * mp + 2) / 5 + now.day - 1;
     const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     const int64_t days = era * 146097 + doe - 719468;
-    return ((days * 24 + now.hour) * 60 + now.minute) * 60000 + now.second * 1000 +
-           now.millisecond;
+    return ((days * 24 + now.hour) * 60 + now.minute) * 60000 + now.second * 1000 + now.millisecond;
   }
 };

@@ -146,8 +146,7 @@ const OSCase kOSCases[] = {
     {2, 5, 0, 2195, "Service Pack 6", 1, 0, kExt, true,
      "Microsoft Windows 2000 Professional Service Pack 6 (Build 2195)"},
     // Only the low 16 bits of the build number count.
-    {2, 5, 1, 0x05010A28, "", 1, 0, kExt, false,
-     "Microsoft Windows XP Professional  (Build 2600)"},
+    {2, 5, 1, 0x05010A28, "", 1, 0, kExt, false, "Microsoft Windows XP Professional  (Build 2600)"},
     {1, 4, 0, 950, " C", 0, 0, kExt, false, "Microsoft Windows 95 OSR2"},
     {1, 4, 0, 950, " B", 0, 0, kExt, false, "Microsoft Windows 95 OSR2"},
     {1, 4, 0, 950, " A", 0, 0, kExt, false, "Microsoft Windows 95"},
