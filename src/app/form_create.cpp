@@ -1,0 +1,38 @@
+#include "app/game_time.h"
+#include "app/main_form.h"
+#include "render/zun_surface_engine.h"
+#include "support/clock.h"
+#include "support/file_system.h"
+#include "support/program_random.h"
+
+void TMainForm::FormCreate() {
+  WindowSystem& window = *Platform.window;
+  TaskbarRect = window.TaskbarRect();
+
+  SurveyShown = false;
+  Paused = false;
+  Loading = false;
+  LastPauseLength = 0;
+  LoadingProgress = 0;
+  ShowTitleTime = 0;
+  FPSMax = 0.0;
+  FActive = true;
+  ShowDebugInfo = false;
+
+  Timing().StartTick = SystemClock().TickCount();
+  Timing().LoadingSince = 0;
+  Groups.Reset();
+  // FullScreenMode already holds the request the framework published.
+  Randomize(SystemClock().TickCount());
+  Launch.Effects.clear();
+
+  Files().SetCurrentDirectory(ProgramFolder);
+  DataPath = "data\\";
+  if (!Files().DirectoryExists("data\\") && Files().DirectoryExists("..\\bin\\data\\"))
+    DataPath = "..\\bin\\data\\";
+
+  const gfx::DisplayMode screen = window.DesktopMode();
+  Engine = std::make_unique<TZunSurfaceEngine3D>(
+      static_cast<int32_t>(screen.width), static_cast<int32_t>(screen.height), FullScreenMode == 1,
+      0, 0, 1280, 1024, DataPath);
+}

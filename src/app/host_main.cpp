@@ -1,0 +1,56 @@
+#include "app/host_main.h"
+
+#include "app/d3d_game.h"
+#include "app/game_arguments.h"
+#include "support/fatal.h"
+#include "support/file_system.h"
+#include "support/log.h"
+
+namespace {
+
+std::vector<InputEvent> ReadInputEvents(const std::string& file) {
+  if (file.empty()) return {};
+  std::optional<std::string> text = Files().ReadFile(file);
+  if (!text) FatalExit("Cannot read the input file " + file, 2);
+  InputScript script = ParseInputScript(*text);
+  if (!script.error.empty()) FatalExit("Input file " + file + ", " + script.error, 2);
+  return script.events;
+}
+
+}  // namespace
+
+int RunGame(const HostOptions& options, const std::vector<std::string>& gameArguments,
+            const std::string& programFolder, const HostPlatform& platform,
+            FixedTickClock* fixedClock, Automation::ScreenshotWriter screenshot) {
+  const GameArguments arguments = ParseGameArguments(gameArguments);
+
+  CD3DGame game(platform);
+  TMainForm& form = game.Form();
+  form.ProgramFolder = programFolder;
+  if (arguments.windowed) {
+    game.Windowed = true;
+    form.FullScreenMode = 0;
+  }
+  form.WindowX = arguments.windowX;
+  form.WindowY = arguments.windowY;
+  form.EditList = arguments.editList;
+  form.SceneName = arguments.sceneName;
+  if (arguments.exitAtOnce) return 0;
+
+  Automation automation(options, ReadInputEvents(options.inputFile), *platform.window, fixedClock,
+                        std::move(screenshot));
+  if (automation.Active()) game.IdlePass = [&automation] { automation.IdlePassDone(); };
+
+  if (game.Create_(arguments.windowX, arguments.windowY) >= 0) {
+    automation.PostDueEvents();
+    game.RunMessageLoop();
+  }
+
+  form.SaveGameBeforeGame();
+  if (Files().FileExists("Link.url")) form.OpenUrlByString("Link.url");
+  if (!form.SurveyShown && Files().FileExists("survey.url")) {
+    form.OpenUrlByString("survey.url");
+    form.SurveyShown = true;
+  }
+  return 0;
+}

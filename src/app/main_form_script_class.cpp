@@ -1,0 +1,11 @@
+#include "app/main_form.h"
+#include "services/script_tables.h"
+
+const ScriptClass& TMainForm::GetScriptClass() const {
+  static const ScriptClass kClass{"TMainForm",
+                                  &ScriptObject::RootScriptClass(),
+                                  {
+                                      FrameScriptMethods(),
+                                  }};
+  return kClass;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One picture of the game: a rectangle of a texture file, named as the
+// scripts draw it. The table is read from the texture block of the script
+// bundle; duplicates appended by DublicateSurface follow the block's records.
+struct tTexSurface {
+  std::string Name;     // may end in ".png" or ".jpg"
+  std::string Texture;  // file name without extension
+  int32_t PosX = 0;
+  int32_t PosY = 0;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  bool Compress = false;
+  bool Rotate = false;  // stored turned by a quarter in the texture
+  bool ReleaseFileCopy = false;
+  int32_t SourceIndex = -1;  // for a duplicate, the record it was copied from
+  bool Loaded = false;
+};
+
+using TPictureTable = std::vector<tTexSurface>;
