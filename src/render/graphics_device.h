@@ -69,10 +69,8 @@ struct Vertex {
 static_assert(sizeof(Vertex) == 24);
 
 // Row-vector matrices: a vertex v is transformed as v x M; m[row][column].
-// World and view transforms are affine: the device ignores their fourth
-// column and gives every position w = 1 after them (the engine's world
-// matrices carry 0 in m[3][3], which must not collapse the translation).
-// The projection is applied in full.
+// The engine's world matrices often carry 0 in m[2][2], flattening every
+// position to z = 0 before the projection (which maps z -1..1 to 0..1).
 struct Matrix {
   float m[4][4];
 };
