@@ -6,6 +6,7 @@ const ScriptClass& TMainForm::GetScriptClass() const {
                                   &ScriptObject::RootScriptClass(),
                                   {
                                       FrameScriptMethods(),
+                                      ScriptLoadingScriptMethods(),
                                   }};
   return kClass;
 }

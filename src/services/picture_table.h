@@ -23,3 +23,15 @@ struct tTexSurface {
 };
 
 using TPictureTable = std::vector<tTexSurface>;
+
+// Empties the table, then fills it from the texture block of the script
+// bundle: the picture lines between "-- START Textures.lua" (parsing starts
+// two lines after it) and "-- END Textures.lua". A field's Boolean text that
+// is not a Boolean raises ConversionError.
+void ParseTexturesBlock(const std::vector<std::string>& lines, TPictureTable& table);
+
+// One picture line of the block read into a record.
+tTexSurface ParsePictureLine(std::string line);
+
+// The index of the first record named name, or -1.
+int32_t FindPicture(const TPictureTable& table, std::string_view name);

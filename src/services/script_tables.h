@@ -6,3 +6,4 @@
 // unit ends with its table; the main form's script class lists them all
 // (app/main_form_script_class.cpp).
 ScriptMethodTable FrameScriptMethods();
+ScriptMethodTable ScriptLoadingScriptMethods();
