@@ -1,0 +1,136 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/gl/back_buffers.h"
+#include "platform/gl/batch_renderer.h"
+#include "platform/gl/gl_context.h"
+#include "platform/gl/pipeline_state.h"
+#include "render/graphics_device.h"
+
+namespace glp {
+
+class GlFont;
+class GlTexture;
+class GlVertexBuffer;
+
+// A glyph's rectangle in back-buffer pixels and its texture coordinates.
+struct GlyphQuad {
+  float left, top, right, bottom;
+  float u0, v0, u1, v1;
+};
+
+// A back buffer read back: 0xAARRGGBB pixels, rows top to bottom.
+struct FrameImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> argb;
+};
+
+// The graphics device on OpenGL. Draws go through a batch: each draw's
+// vertices are transformed on the CPU and appended, and the batch is drawn
+// when the pipeline state of the next draw differs, before a texture is read
+// or changed, and at Present.
+class GlDevice : public gfx::Device {
+ public:
+  // Creates the GL context on the window and the back buffer; logs and
+  // returns kFail when that is impossible.
+  static gfx::HResult Create(SDL_Window* window, const gfx::PresentParameters& params,
+                             std::unique_ptr<gfx::Device>& out);
+  ~GlDevice() override;
+
+  gfx::HResult TestCooperativeLevel() override;
+  gfx::HResult Reset(const gfx::PresentParameters& params) override;
+  gfx::HResult Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) override;
+  gfx::HResult BeginScene() override;
+  gfx::HResult EndScene() override;
+  gfx::HResult Present() override;
+  gfx::HResult EvictManagedResources() override;
+  std::unique_ptr<gfx::VertexBuffer> CreateVertexBuffer(uint32_t length, uint32_t fvf) override;
+  gfx::HResult SetRenderState(gfx::RenderState state, uint32_t value) override;
+  gfx::HResult SetTextureStageState(uint32_t stage, gfx::TextureStageState state,
+                                    uint32_t value) override;
+  gfx::HResult SetSamplerState(uint32_t sampler, gfx::SamplerState state,
+                               uint32_t value) override;
+  gfx::HResult SetTransform(gfx::TransformType type, const gfx::Matrix& matrix) override;
+  gfx::HResult SetTexture(uint32_t stage, gfx::Texture* texture) override;
+  gfx::HResult SetFVF(uint32_t fvf) override;
+  gfx::HResult SetStreamSource(uint32_t stream, gfx::VertexBuffer* buffer, uint32_t offset,
+                               uint32_t stride) override;
+  gfx::HResult DrawPrimitive(gfx::PrimitiveType type, uint32_t startVertex,
+                             uint32_t primitiveCount) override;
+  gfx::HResult CreateTextureFromFile(const std::string& path,
+                                     std::unique_ptr<gfx::Texture>& out) override;
+  gfx::HResult CreateTextureFromFileInMemory(std::string_view bytes,
+                                             std::unique_ptr<gfx::Texture>& out) override;
+  gfx::HResult CreateTextureFromFileInMemoryEx(std::string_view bytes, gfx::Format format,
+                                               std::unique_ptr<gfx::Texture>& out) override;
+  std::unique_ptr<gfx::Font> CreateFont(int32_t height, int32_t weight) override;
+
+  // The image of the last Present (black before the first one).
+  FrameImage PresentedFrame();
+  // Writes the image of the last Present as a PNG file; false (logged) when
+  // it cannot be written.
+  bool SaveBackBufferPng(const std::string& path);
+
+  // With batching off every draw is drawn at once (to compare the output).
+  void SetBatching(bool enabled);
+  size_t DrawCalls() const { return renderer_->DrawCalls(); }
+  const GlContext& Context() const { return *context_; }
+
+  // For the resources of this device.
+  void FlushBatch();
+  void ReleaseTexture(GlTexture* texture);
+  void ReleaseVertexBuffer(GlVertexBuffer* buffer);
+  void ReleaseFont(GlFont* font);
+  // Draws glyphs of an atlas texture in back-buffer pixels, outside every
+  // transform and without touching the device state.
+  void DrawGlyphs(GLuint atlas, std::span<const GlyphQuad> quads, uint32_t color);
+  // Makes the context current and returns its entry points, for resources
+  // that change their GL objects; the batch is told the GL state changed.
+  const GlApi& BeginGlWork();
+
+ private:
+  GlDevice(std::unique_ptr<GlContext> context, std::unique_ptr<BatchRenderer> renderer,
+           std::unique_ptr<BackBuffers> buffers, bool depthBuffer);
+  void ResetState();
+  gfx::HResult CreateTexture(std::string_view bytes, gfx::Format format, bool convert,
+                             std::unique_ptr<gfx::Texture>& out);
+  const gfx::Matrix& Clip();
+
+  std::unique_ptr<GlContext> context_;
+  std::unique_ptr<BatchRenderer> renderer_;
+  std::unique_ptr<BackBuffers> buffers_;
+  bool depthBuffer_;
+  bool batching_ = true;
+  bool inScene_ = false;
+
+  // The device state as the caller set it.
+  PipelineState pipeline_;
+  GlTexture* texture_ = nullptr;
+  GlVertexBuffer* stream_ = nullptr;
+  uint32_t streamOffset_ = 0;
+  uint32_t streamStride_ = 0;
+  uint32_t fvf_ = 0;
+  uint32_t zEnable_ = 0;
+  bool lighting_ = true;
+  gfx::Matrix world_;
+  gfx::Matrix view_;
+  gfx::Matrix projection_;
+  gfx::Matrix clip_;
+  bool clipDirty_ = true;
+
+  std::vector<BatchVertex> scratch_;
+  std::unordered_set<GlTexture*> textures_;
+  std::unordered_set<GlVertexBuffer*> vertexBuffers_;
+  std::unordered_set<GlFont*> fonts_;
+};
+
+}  // namespace glp

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <GL/glcorearb.h>
+
+#include <cstdint>
+
+#include "render/graphics_device.h"
+
+namespace glp {
+
+// What every vertex of one batch shares: the texture, the stage-0
+// operations, the blend and the culling. Draws whose pipeline state compares
+// equal are drawn with one call.
+struct PipelineState {
+  enum class Primitives : uint8_t { Triangles, Lines };
+
+  GLuint texture = 0;  // 0: the opaque white texture
+  gfx::TextureFilter magFilter = gfx::TextureFilter::Point;
+  gfx::TextureFilter minFilter = gfx::TextureFilter::Point;
+  uint32_t maxAnisotropy = 1;
+  gfx::TextureOp colorOp = gfx::TextureOp::Modulate;
+  gfx::TextureArg colorArg1 = gfx::TextureArg::Texture;
+  gfx::TextureArg colorArg2 = gfx::TextureArg::Current;
+  gfx::TextureOp alphaOp = gfx::TextureOp::SelectArg1;
+  gfx::TextureArg alphaArg1 = gfx::TextureArg::Texture;
+  gfx::TextureArg alphaArg2 = gfx::TextureArg::Current;
+  uint32_t textureFactor = 0xFFFFFFFF;  // 0xAARRGGBB
+  bool blend = false;
+  gfx::Blend srcBlend = gfx::Blend::One;
+  gfx::Blend destBlend = gfx::Blend::Zero;
+  gfx::Cull cull = gfx::Cull::CounterClockwise;
+  Primitives primitives = Primitives::Triangles;
+
+  bool operator==(const PipelineState&) const = default;
+};
+
+// A vertex ready for the rasteriser: clip-space position, colour bytes in
+// red, green, blue, alpha order, texture coordinates.
+struct BatchVertex {
+  float x, y, z, w;
+  uint8_t rgba[4];
+  float u, v;
+};
+static_assert(sizeof(BatchVertex) == 28);
+
+}  // namespace glp
