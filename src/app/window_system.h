@@ -105,7 +105,8 @@ class WindowSystem {
   // The desktop mode (size, refresh, format) of the display the game window
   // is on (the primary display before there is a window).
   virtual gfx::DisplayMode DesktopMode() = 0;
-  // That display's full-screen modes, largest first.
+  // That display's full-screen modes, largest first; the desktop mode is
+  // always among them.
   virtual std::vector<gfx::DisplayMode> DisplayModes() = 0;
   // The screen strip that desktop panels cover (the part outside the usable
   // bounds), playing the taskbar; all zero when panels cover nothing.

@@ -75,8 +75,9 @@ constexpr KeyEntry kKeys[] = {
 constexpr uint16_t kReplacement = 0xFFFD;
 
 // The control character a key types on the desktop the game was made for,
-// or 0.
-uint32_t ControlCharacter(uint32_t virtualKey, bool ctrl) {
+// or 0. Ctrl with Alt is AltGr, whose characters come as text input.
+uint32_t ControlCharacter(uint32_t virtualKey, bool ctrl, bool alt) {
+  if (ctrl && alt) return 0;
   if (ctrl) {
     if (virtualKey >= VK_A && virtualKey <= VK_A + 25) return virtualKey - VK_A + 1;
     if (virtualKey == VK_RETURN) return 10;
@@ -210,7 +211,8 @@ void SdlEventTranslator::Key(const SDL_KeyboardEvent& key, std::vector<WindowMes
   const uint32_t virtualKey = VirtualKeyFromSdl(key.keysym.sym, key.keysym.scancode);
   if (virtualKey == 0) return;
   const bool ctrl = (modifiers_ & KMOD_CTRL) != 0;
-  const bool system = virtualKey == VK_MENU || ((modifiers_ & KMOD_ALT) != 0 && !ctrl);
+  const bool alt = (modifiers_ & KMOD_ALT) != 0;
+  const bool system = virtualKey == VK_MENU || (alt && !ctrl);
   if (key.type == SDL_KEYUP) {
     out.push_back(system ? SysKeyUpMessage(virtualKey) : KeyUpMessage(virtualKey));
     return;
@@ -221,7 +223,7 @@ void SdlEventTranslator::Key(const SDL_KeyboardEvent& key, std::vector<WindowMes
     return;
   }
   out.push_back(KeyDownMessage(virtualKey, repeat));
-  if (const uint32_t character = ControlCharacter(virtualKey, ctrl))
+  if (const uint32_t character = ControlCharacter(virtualKey, ctrl, alt))
     out.push_back(CharMessage(character));
 }
 

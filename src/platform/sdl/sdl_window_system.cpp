@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_window_system.h"
 
+#include <algorithm>
+
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/taskbar_rect.h"
 
@@ -153,8 +155,17 @@ std::vector<gfx::DisplayMode> SdlWindowSystem::DisplayModes() {
   const int count = SDL_GetNumDisplayModes(display);
   for (int i = 0; i < count; ++i) {
     SDL_DisplayMode mode{};
-    if (SDL_GetDisplayMode(display, i, &mode) == 0) modes.push_back(FromSdl(mode));
+    // Headless drivers list a mode of no size.
+    if (SDL_GetDisplayMode(display, i, &mode) == 0 && mode.w > 0 && mode.h > 0)
+      modes.push_back(FromSdl(mode));
   }
+  // Full screen covers the desktop without a mode switch, so the desktop
+  // size is always usable even where the driver lists no modes.
+  const gfx::DisplayMode desktop = DesktopMode();
+  const bool listed = std::any_of(modes.begin(), modes.end(), [&](const gfx::DisplayMode& m) {
+    return m.width == desktop.width && m.height == desktop.height;
+  });
+  if (!listed && desktop.width > 0 && desktop.height > 0) modes.insert(modes.begin(), desktop);
   return modes;
 }
 
