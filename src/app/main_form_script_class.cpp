@@ -7,6 +7,7 @@ const ScriptClass& TMainForm::GetScriptClass() const {
                                   {
                                       FrameScriptMethods(),
                                       ScriptLoadingScriptMethods(),
+                                      DataFolderScriptMethods(),
                                   }};
   return kClass;
 }

@@ -7,3 +7,4 @@
 // (app/main_form_script_class.cpp).
 ScriptMethodTable FrameScriptMethods();
 ScriptMethodTable ScriptLoadingScriptMethods();
+ScriptMethodTable DataFolderScriptMethods();
