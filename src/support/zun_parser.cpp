@@ -6,27 +6,11 @@
 #include "support/file_system.h"
 #include "support/number_text.h"
 #include "support/string_helpers.h"
+#include "support/text_lines.h"
 
 namespace {
 
 constexpr char kQuote = '"';
-
-// A text line ends at CR, LF or CR LF; a last line without an end counts.
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    const size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) {
-      lines.emplace_back(text.substr(pos));
-      break;
-    }
-    lines.emplace_back(text.substr(pos, end - pos));
-    pos = end + 1;
-    if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
-  }
-  return lines;
-}
 
 // Adds the text run between two markup items, unless it is blank.
 void AddTextRun(std::string_view text, std::vector<std::string>& lines) {
@@ -209,17 +193,13 @@ void TZunParser::LoadFromFile(const std::string& path) {
 void TZunParser::LoadFromStream(std::string_view bytes) { LoadText(bytes); }
 
 void TZunParser::LoadText(std::string_view text) {
-  SourceLines = SplitLines(text);
+  SourceLines = SplitTextLines(text);
   MakeTypifiedLines();
   BuildTree();
 }
 
 void TZunParser::MakeTypifiedLines() {
-  std::string text;
-  size_t size = 0;
-  for (const std::string& line : SourceLines) size += line.size() + 2;
-  text.reserve(size);
-  for (const std::string& line : SourceLines) text.append(line).append("\r\n");
+  const std::string text = JoinTextLines(SourceLines);
   std::vector<std::string> lines;
   std::string error;
   if (Typify(text, lines, error)) {
