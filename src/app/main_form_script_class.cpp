@@ -8,6 +8,8 @@ const ScriptClass& TMainForm::GetScriptClass() const {
                                       FrameScriptMethods(),
                                       ScriptLoadingScriptMethods(),
                                       DataFolderScriptMethods(),
+                                      DisplayScriptMethods(),
+                                      TextureFileScriptMethods(),
                                   }};
   return kClass;
 }

@@ -8,3 +8,5 @@
 ScriptMethodTable FrameScriptMethods();
 ScriptMethodTable ScriptLoadingScriptMethods();
 ScriptMethodTable DataFolderScriptMethods();
+ScriptMethodTable DisplayScriptMethods();
+ScriptMethodTable TextureFileScriptMethods();
