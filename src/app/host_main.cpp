@@ -27,6 +27,7 @@ int RunGame(const HostOptions& options, const std::vector<std::string>& gameArgu
   CD3DGame game(platform);
   TMainForm& form = game.Form();
   form.ProgramFolder = programFolder;
+  form.CommandLine = gameArguments;
   if (arguments.windowed) {
     game.Windowed = true;
     form.FullScreenMode = 0;

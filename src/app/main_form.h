@@ -109,6 +109,7 @@ class TMainForm : public ScriptObject {
   std::string CurrentBack;
   std::vector<int32_t> UsedTextures;
   LaunchSettings Launch;
+  std::vector<std::string> CommandLine;  // the game's own arguments, in order
   std::string ScriptLogFile;  // empty until InitLogFile
   int32_t OffsetX = 0, OffsetY = 0;  // SetoffsetXY; no effect
 };

@@ -10,6 +10,8 @@ const ScriptClass& TMainForm::GetScriptClass() const {
                                       DataFolderScriptMethods(),
                                       DisplayScriptMethods(),
                                       TextureFileScriptMethods(),
+                                      MiscScriptMethods(),
+                                      LaunchScriptMethods(),
                                   }};
   return kClass;
 }

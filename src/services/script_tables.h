@@ -10,3 +10,5 @@ ScriptMethodTable ScriptLoadingScriptMethods();
 ScriptMethodTable DataFolderScriptMethods();
 ScriptMethodTable DisplayScriptMethods();
 ScriptMethodTable TextureFileScriptMethods();
+ScriptMethodTable MiscScriptMethods();
+ScriptMethodTable LaunchScriptMethods();

@@ -1,0 +1,99 @@
+#include <string>
+
+#include "app/main_form.h"
+#include "app/shell.h"
+#include "script/script_args.h"
+#include "script/t_my_lua.h"
+#include "services/script_tables.h"
+#include "support/errors.h"
+#include "support/fatal.h"
+#include "support/file_system.h"
+#include "support/log.h"
+#include "support/text_lines.h"
+
+namespace {
+
+// The script log lives in the data folder; a name that could reach outside
+// it is refused.
+bool IsPlainFileName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos &&
+         name.find('\\') == std::string::npos && name != "." && name != ".." &&
+         name.find("..") == std::string::npos;
+}
+
+int GetCurrentLanguage(TMainForm& form, lua_State* L) {
+  const std::string current = Files().CurrentDirectory();
+  Files().SetCurrentDirectory(form.ProgramFolder);
+  std::string language;
+  if (std::optional<std::string> text = Files().ReadFile("lng.cfg")) {
+    for (const std::string& line : SplitTextLines(*text)) {
+      if (line.empty()) continue;
+      if (line.size() < 2 || line.compare(0, 2, "--") != 0) language = line;
+    }
+  }
+  Files().SetCurrentDirectory(current);
+  PushString(L, language);
+  return 1;
+}
+
+int QuitGame(TMainForm& form, lua_State*) {
+  AddHint("TMainForm.QuitGame");
+  if (Files().FileExists("Link.url")) form.OpenUrlByString("Link.url");
+  if (Files().FileExists("survey.url")) form.OpenUrlByString("survey.url");
+  OrderlyExit(0);
+}
+
+int OpenUrl(TMainForm& form, lua_State* L) {
+  form.OpenUrlByString(ScriptArgs(L).String(1));
+  return 0;
+}
+
+int WSurvey_BOk(TMainForm& form, lua_State*) {
+  if (Files().FileExists("survey.url")) {
+    form.OpenUrlByString("survey.url");
+    form.SurveyShown = true;
+  }
+  return 0;
+}
+
+int InitLogFile(TMainForm& form, lua_State* L) {
+  const std::string name = ScriptArgs(L).String(1);
+  if (!IsPlainFileName(name)) {
+    AddWarning("InitLogFile(" + name + ") refused: the name must be a plain file name");
+    return 0;
+  }
+  form.ScriptLogFile = Paths().DataFolder + name;
+  if (!Files().WriteFile(form.ScriptLogFile, ""))
+    throw IoError("Cannot create the log file " + form.ScriptLogFile);
+  return 0;
+}
+
+int WriteToLogFile(TMainForm& form, lua_State* L) {
+  if (form.ScriptLogFile.empty())
+    throw IoError("WriteToLogFile: no log file; InitLogFile must come first");
+  if (!Files().AppendFile(form.ScriptLogFile, ScriptArgs(L).String(1) + "\r\n"))
+    throw IoError("Cannot write to the log file " + form.ScriptLogFile);
+  return 0;
+}
+
+const ScriptMethod kMiscMethods[] = {
+    {"GetCurrentLanguage", ScriptCall<&GetCurrentLanguage>},
+    {"QuitGame", ScriptCall<&QuitGame>},
+    {"OpenUrl", ScriptCall<&OpenUrl>},
+    {"WSurvey_BOk", ScriptCall<&WSurvey_BOk>},
+    {"InitLogFile", ScriptCall<&InitLogFile>},
+    {"WriteToLogFile", ScriptCall<&WriteToLogFile>},
+};
+
+}  // namespace
+
+ScriptMethodTable MiscScriptMethods() { return kMiscMethods; }
+
+void TMainForm::OpenUrlByString(const std::string& target) {
+  if (Platform.shell) Platform.shell->Open(target);
+}
+
+void TMainForm::WOptions_OK_MouseUp_fromCode() {
+  if (!Platform.window || Platform.window->DesktopMode().height <= 600 || !Lua) return;
+  Lua->CallGlobal("A_WOptions_OK_MouseUp_fromCode");
+}
