@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/posix/posix_dynamic_library.h"
@@ -18,6 +19,8 @@ inline const LuaLibraryParam kLuaLibraries[] = {
     {"Lua51", QV_LUA51_LIBRARY},
     {"LuaJIT", QV_LUAJIT_LIBRARY},
 };
+
+inline void PrintTo(const LuaLibraryParam& param, std::ostream* out) { *out << param.label; }
 
 inline std::string LuaLibraryLabel(const ::testing::TestParamInfo<LuaLibraryParam>& info) {
   return info.param.label;
