@@ -1,36 +1,122 @@
+// The entry: wires the platform adapters into the core's interfaces, then
+// runs the game in its program folder.
+
 #include <cstdio>
-#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/automation.h"
+#include "app/host_main.h"
+#include "app/host_options.h"
+#include "app/main_form.h"
+#include "platform/audio/create_sound_system.h"
+#include "platform/gl/gl_graphics.h"
+#include "platform/gl/gl_system.h"
+#include "platform/posix/posix_clock.h"
+#include "platform/posix/posix_dynamic_library.h"
+#include "platform/posix/posix_file_system.h"
+#include "platform/posix/posix_shell.h"
+#include "platform/posix/posix_system_queries.h"
+#include "platform/posix/user_folders.h"
+#include "platform/sdl/sdl_window_system.h"
+#include "render/zun_surface_engine.h"
+#include "script/dynamic_library.h"
+#include "script/lua_api.h"
+#include "support/errors.h"
+#include "support/fatal.h"
+#include "support/log_engine.h"
+#include "support/zun_collection.h"
 
 namespace {
 
-const char* const kUsage =
-    "Usage: quorvantix [HOST OPTIONS] [-w] [[x,y]] [-e ARGS...] [-s SCENE]\n"
-    "\n"
-    "Runs a Lua-scripted 2D adventure game from its program folder.\n"
-    "\n"
-    "Host options:\n"
-    "  --game-dir DIR        program folder holding data/ (default: the bundled game)\n"
-    "  --frames N            close the window after N rendered frames\n"
-    "  --fixed-tick MS       advance the tick count by MS per rendered frame\n"
-    "  --screenshot N:FILE   write the back buffer after frame N to FILE as PNG\n"
-    "  --input FILE          inject window messages at given frames\n"
-    "  --lua-library PATH    the Lua 5.1 library to load\n"
-    "  --help                show this text\n"
-    "  --version             show the version\n";
+std::string AbsoluteFolder(FileSystem& files, const std::string& folder) {
+  std::string path = files.NativePath(folder);
+  if (path.empty() || path[0] != '/') path = files.CurrentDirectory() + "/" + path;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// The game's folder: the one given, else the executable's when it holds the
+// game's data, else the game that comes with the host.
+std::string ProgramFolder(FileSystem& files, const HostOptions& options,
+                          const std::string& executableFolder) {
+  if (!options.gameDir.empty()) return AbsoluteFolder(files, options.gameDir);
+  if (!executableFolder.empty() && files.DirectoryExists(executableFolder + "/data"))
+    return executableFolder;
+  return QV_DEFAULT_GAME_DIR;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("quorvantix %s\n", QV_VERSION);
-      return 0;
-    }
+  const HostOptionsResult parsed = ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc));
+  const HostOptions& options = parsed.options;
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "quorvantix: %s\n\n%s", parsed.error.c_str(), HostUsage());
+    return 2;
   }
-  std::fputs(kUsage, stderr);
-  return 2;
+  if (options.help) {
+    std::fputs(HostUsage(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("quorvantix %s\n", QV_VERSION);
+    return 0;
+  }
+
+  PosixFileSystem files;
+  SetFiles(&files);
+  PosixClock realClock;
+  std::unique_ptr<FixedTickClock> fixedClock;
+  if (options.fixedTickMs) fixedClock = std::make_unique<FixedTickClock>(realClock, *options.fixedTickMs);
+  SetClock(fixedClock ? static_cast<Clock*>(fixedClock.get()) : &realClock);
+  PosixSystemQueries queries;
+  SetSysQueries(&queries);
+  PosixDynamicLibraryLoader libraries;
+  SetDynamicLibraries(&libraries);
+  SetLuaLibraryName(options.luaLibrary.empty() ? DefaultLuaLibraryPath() : options.luaLibrary);
+
+  const UserFolders folders = CurrentUserFolders();
+  const std::string programFolder = ProgramFolder(files, options, folders.programFolder);
+  AppPaths& paths = Paths();
+  paths.ExecutableFolder = folders.programFolder;
+  paths.AppDataBase = folders.appDataBase;
+  paths.UserProfile = folders.userProfile;
+  paths.Documents = folders.documents;
+
+  CreateLogEngine(programFolder + "/");
+  CreateGlobalLibraries();
+
+  std::string error;
+  std::unique_ptr<SdlWindowSystem> window = SdlWindowSystem::Create(error);
+  if (!window) FatalExit("Cannot start the video system: " + error);
+  SetFatalReporter([&window](const std::string& report) {
+    window->ShowMessageBox(MessageBoxKind::Error, "Quorvantix", report);
+  });
+  gfx::SetSystemFactory(
+      [&window] { return std::make_unique<glp::GlSystem>(window->GameWindow()); });
+  std::unique_ptr<SoundSystem> sound = CreateSoundSystem();
+  PosixShell shell(&files);
+
+  HostPlatform platform;
+  platform.window = window.get();
+  platform.sound = sound.get();
+  platform.shell = &shell;
+
+  auto screenshot = [](const std::string& file) {
+    TMainForm* form = MainForm();
+    return form && form->Engine && form->Engine->Device &&
+           SaveBackBufferPng(*form->Engine->Device, file);
+  };
+
+  int code = 0;
+  try {
+    code = RunGame(options, options.gameArguments, programFolder, platform, fixedClock.get(),
+                   screenshot);
+  } catch (const std::exception& e) {
+    FatalExit(e.what());
+  }
+  OrderlyExit(code);
 }
