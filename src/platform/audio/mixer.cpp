@@ -74,6 +74,7 @@ struct Voice {
   SDL_AudioStream* const converter;
   SNDFILE* file = nullptr;
   uint32_t decodedSerial = 0;
+  uint64_t flushPosition = 0;  // ring position of the last seek
   int64_t sourcePosition = 0;  // next file frame to decode
   bool sourceDone = false;     // every file frame went into the converter, flushed
   bool failed = false;         // the file became unreadable: the voice plays silence
@@ -222,7 +223,7 @@ bool Mixer::Buffered() const {
     // Until the mixer has dropped what came before the seek, the ring
     // cannot fill with the new sound.
     const uint64_t start = std::max(FlushPosition(mark), voice->readPosition.load());
-    if (voice->writePosition.load() - start < kRingFrames) return false;
+    if (voice->writePosition.load() - start < kAheadFrames) return false;
   }
   return true;
 }
@@ -297,8 +298,9 @@ bool Mixer::Service(Voice& voice) {
       voice.file = nullptr;
     }
     voice.decodedSerial = serial;
+    voice.flushPosition = voice.writePosition.load(std::memory_order_relaxed);
     voice.flushFrame.store(frame, std::memory_order_relaxed);
-    voice.flushMark.store(FlushMark(serial, voice.writePosition.load(std::memory_order_relaxed)));
+    voice.flushMark.store(FlushMark(serial, voice.flushPosition));
   }
   if ((control & kPlaying) == 0 || voice.endedSerial.load() == serial) return false;
   Fill(voice, serial);
@@ -332,7 +334,11 @@ void Mixer::Fill(Voice& voice, uint32_t serial) {
   if (scratch_.size() < scratchSize) scratch_.resize(scratchSize);
   for (;;) {
     const uint64_t written = voice.writePosition.load(std::memory_order_relaxed);
-    const uint64_t space = kRingFrames - (written - voice.readPosition.load());
+    const uint64_t read = voice.readPosition.load();
+    // Never over what the mixer has not read, stale or not; and no further
+    // ahead of what it hears than needed.
+    const uint64_t space = std::min(kRingFrames - (written - read),
+                                    kAheadFrames - (written - std::max(read, voice.flushPosition)));
     if (space == 0) return;
     const int available = SDL_AudioStreamAvailable(voice.converter) / kFrameBytes;
     if (available > 0) {

@@ -27,8 +27,11 @@ struct Voice;
 class Mixer {
  public:
   static constexpr int kChannels = 2;
-  // Decoded audio kept ahead of the mixer per playing stream (186 ms).
-  static constexpr uint64_t kRingFrames = 8192;
+  // Decoded audio kept ahead of the mixer per playing stream (93 ms), in a
+  // ring twice that size: after a seek or restart the sound from before,
+  // which the mixer has yet to drop, still leaves room for the new one.
+  static constexpr uint64_t kAheadFrames = 4096;
+  static constexpr uint64_t kRingFrames = 2 * kAheadFrames;
 
   Mixer();
   ~Mixer();
@@ -51,7 +54,7 @@ class Mixer {
   // Output frames the mixer has taken from the stream since its last seek,
   // plus the seek position: where the listener is.
   uint64_t Position(uint32_t handle) const;
-  // Every playing stream holds a full ring or all of its remaining sound.
+  // Every playing stream holds kAheadFrames or all of its remaining sound.
   bool Buffered() const;
   void Pause();
   void Start();

@@ -43,12 +43,6 @@ uint64_t OutputFrames(const SoundFileInfo& info) {
   return static_cast<uint64_t>((scaled + rate / 2) / rate);
 }
 
-uint64_t SourceToOutputFrame(int64_t sourceFrame, int sampleRate) {
-  if (sourceFrame <= 0 || sampleRate <= 0) return 0;
-  return static_cast<uint64_t>(static_cast<unsigned __int128>(sourceFrame) *
-                               SoundSystem::kOutputRate / sampleRate);
-}
-
 int64_t OutputToSourceFrame(uint64_t outputFrame, int sampleRate) {
   if (sampleRate <= 0) return 0;
   return static_cast<int64_t>(static_cast<unsigned __int128>(outputFrame) * sampleRate /

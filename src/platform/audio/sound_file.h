@@ -17,6 +17,5 @@ SoundFileInfo ReadSoundFileInfo(const std::string& nativePath);
 // The file's length in frames of the 44100 Hz output, rounded to the nearest.
 uint64_t OutputFrames(const SoundFileInfo& info);
 
-// A file frame position as an output frame and back (rounded down).
-uint64_t SourceToOutputFrame(int64_t sourceFrame, int sampleRate);
+// An output frame position as a frame of the file (rounded down).
 int64_t OutputToSourceFrame(uint64_t outputFrame, int sampleRate);
