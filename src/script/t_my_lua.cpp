@@ -77,6 +77,11 @@ void TMyLua::CallGlobal(const char* name, std::initializer_list<ScriptValue> arg
   if (Call(name, args, error) != 0) WriteErrorLines(error);
 }
 
+bool TMyLua::TryCallGlobal(const char* name, std::initializer_list<ScriptValue> args,
+                           std::string& error) {
+  return Call(name, args, error) == 0;
+}
+
 int TMyLua::Call(const char* name, std::initializer_list<ScriptValue> args, std::string& error) {
   lua_State* L = State();
   lua_getglobal(L, name);
@@ -89,9 +94,9 @@ int TMyLua::Call(const char* name, std::initializer_list<ScriptValue> args, std:
   return status;
 }
 
-void TMyLua::WriteErrorLines(const std::string& message) {
+void TMyLua::WriteErrorLines(const std::string& message, int exitCode) {
   AddError(message);
   ErrorReport report = BuildErrorReport(message, Source);
   for (const std::string& line : report.contextLines) AddMessage(line);
-  FatalExit(report.text, 1);
+  FatalExit(report.text, exitCode);
 }

@@ -65,12 +65,17 @@ class TMyLua : public TLua {
   // (G_RePause, A_ChangeResolution, A_WOptions_OK_MouseUp_fromCode,
   // G_EndGame).
   void CallGlobal(const char* name, std::initializer_list<ScriptValue> args = {});
+  // The same call without the fatal end: false with the error message when
+  // it fails, for callers that end the process their own way.
+  bool TryCallGlobal(const char* name, std::initializer_list<ScriptValue> args,
+                     std::string& error);
 
   // Logs the message as an error and the bundle lines around the line it
   // names as messages, then ends the process with the report: CR LF and the
   // message, then per context line CR LF and the line numbered as
-  // "    [10]: text" (the number right-aligned in six columns).
-  [[noreturn]] void WriteErrorLines(const std::string& message);
+  // "    [10]: text" (the number right-aligned in six columns). The process
+  // ends with exitCode.
+  [[noreturn]] void WriteErrorLines(const std::string& message, int exitCode = 1);
 
  private:
   // The error message of a failed call, popped; empty on success.
