@@ -158,8 +158,7 @@ constexpr std::array<WindowMessage, 2> MinimizeMessages() {
 }
 
 // Restoring: the window gets its client size back, then is activated.
-constexpr std::array<WindowMessage, 2> RestoreMessages(int32_t clientWidth,
-                                                       int32_t clientHeight) {
+constexpr std::array<WindowMessage, 2> RestoreMessages(int32_t clientWidth, int32_t clientHeight) {
   return {{{WM_SIZE, SIZE_RESTORED, PackPoint(clientWidth, clientHeight)},
            {WM_ACTIVATE, WA_ACTIVE, 0}}};
 }

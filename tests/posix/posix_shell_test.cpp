@@ -22,7 +22,9 @@ const std::map<std::string, std::string> kFiles = {
     {"Link.url", "[InternetShortcut]\r\nURL=https://example.com/a?b=1&c=2\r\n"},
     {"SURVEY.URL", "[InternetShortcut]\nurl = http://survey.example/x \n"},
     {"based.url", "[DEFAULT]\nBASEURL=http://base/\n[InternetShortcut]\nURL=http://real/\n"},
-    {"bom.url", "\xEF\xBB\xBF" "URL=http://bom/\n"},
+    {"bom.url",
+     "\xEF\xBB\xBF"
+     "URL=http://bom/\n"},
     {"empty.url", "[InternetShortcut]\nIconIndex=0\nURL=\n"},
     {"dash.url", "URL=--help\n"},
 };

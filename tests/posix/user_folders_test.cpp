@@ -47,16 +47,15 @@ TEST_F(UserFoldersTest, DefaultsUnderHome) {
 
 TEST_F(UserFoldersTest, XdgVariablesWin) {
   WriteUserDirs(root_ / "home" / ".config", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n");
-  const UserFolders f = Resolve({{"HOME", home_},
-                                 {"XDG_DATA_HOME", "/data/home/"},
-                                 {"XDG_DOCUMENTS_DIR", "/docs/here"}});
+  const UserFolders f = Resolve(
+      {{"HOME", home_}, {"XDG_DATA_HOME", "/data/home/"}, {"XDG_DOCUMENTS_DIR", "/docs/here"}});
   EXPECT_EQ(f.appDataBase, "/data/home");
   EXPECT_EQ(f.documents, "/docs/here");
 }
 
 TEST_F(UserFoldersTest, EmptyOrRelativeVariablesCountAsUnset) {
-  const UserFolders f = Resolve(
-      {{"HOME", home_}, {"XDG_DATA_HOME", ""}, {"XDG_DOCUMENTS_DIR", "relative/docs"}});
+  const UserFolders f =
+      Resolve({{"HOME", home_}, {"XDG_DATA_HOME", ""}, {"XDG_DOCUMENTS_DIR", "relative/docs"}});
   EXPECT_EQ(f.appDataBase, home_ + "/.local/share");
   EXPECT_EQ(f.documents, home_ + "/Documents");
 }

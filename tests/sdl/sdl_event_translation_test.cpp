@@ -97,9 +97,7 @@ struct Case {
 
 const std::vector<Case>& Cases() {
   static const std::vector<Case> cases = {
-      {"MouseMove",
-       {Motion(10, 20)},
-       {Cursor(WM_MOUSEMOVE), {WM_MOUSEMOVE, 0, 10 | 20 << 16}}},
+      {"MouseMove", {Motion(10, 20)}, {Cursor(WM_MOUSEMOVE), {WM_MOUSEMOVE, 0, 10 | 20 << 16}}},
       {"MouseMoveLargeCoordinatesInLowAndHighWords",
        {Motion(1919, 1079)},
        {Cursor(WM_MOUSEMOVE), {WM_MOUSEMOVE, 0, 1919 | 1079 << 16}}},
@@ -154,9 +152,7 @@ const std::vector<Case>& Cases() {
        {{WM_KEYDOWN, VK_SHIFT, kKeyDownL},
         {WM_KEYUP, VK_SHIFT, kKeyUpL},
         {WM_KEYDOWN, VK_SHIFT, kKeyDownL}}},
-      {"ShiftInsert",
-       {Down(SDLK_INSERT, KMOD_LSHIFT)},
-       {{WM_KEYDOWN, VK_INSERT, kKeyDownL}}},
+      {"ShiftInsert", {Down(SDLK_INSERT, KMOD_LSHIFT)}, {{WM_KEYDOWN, VK_INSERT, kKeyDownL}}},
       {"EnterTypesCarriageReturn",
        {Down(SDLK_RETURN)},
        {{WM_KEYDOWN, VK_RETURN, kKeyDownL}, {WM_CHAR, 13, 1}}},
@@ -265,8 +261,8 @@ TEST(LetterboxMapping, PositionsReachTheHostAsIfTheBackBufferFilledTheWindow) {
     int32_t x, y, mappedX, mappedY;
   };
   const Point points[] = {
-      {240, 0, 0, 0},          {960, 540, 960, 540}, {1679, 1079, 1918, 1079},
-      {1200, 270, 1280, 270},  {100, 500, 0, 500},   {1900, 10, 1919, 10},
+      {240, 0, 0, 0},         {960, 540, 960, 540}, {1679, 1079, 1918, 1079},
+      {1200, 270, 1280, 270}, {100, 500, 0, 500},   {1900, 10, 1919, 10},
   };
   for (const Point& p : points) {
     int32_t x = p.x, y = p.y;

@@ -24,8 +24,7 @@ UserFolders ResolveUserFolders(const EnvironmentLookup& environment);
 // "$HOME/..." (or "${HOME}/...") or absolute, backslash escapes undone.
 // Nothing when the entry is missing, not quoted or not absolute once $HOME is
 // put in.
-std::optional<std::string> DocumentsFromUserDirs(std::string_view content,
-                                                 const std::string& home);
+std::optional<std::string> DocumentsFromUserDirs(std::string_view content, const std::string& home);
 
 // The folder of the running executable (/proc/self/exe); empty when it
 // cannot be read.

@@ -243,7 +243,8 @@ void SdlEventTranslator::Window(const SDL_WindowEvent& window, std::vector<Windo
     case SDL_WINDOWEVENT_RESTORED:
       if (minimized_) {
         minimized_ = false;
-        for (const WindowMessage& m : RestoreMessages(clientWidth_, clientHeight_)) out.push_back(m);
+        for (const WindowMessage& m : RestoreMessages(clientWidth_, clientHeight_))
+          out.push_back(m);
       } else {
         out.push_back({WM_SIZE, SIZE_RESTORED, PackPoint(clientWidth_, clientHeight_)});
       }

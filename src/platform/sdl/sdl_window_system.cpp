@@ -94,8 +94,7 @@ void SdlWindowSystem::SetTitle(const std::string& utf8) {
   if (window_.sdl != nullptr) SDL_SetWindowTitle(window_.sdl, utf8.c_str());
 }
 
-void SdlWindowSystem::PlaceWindow(int32_t x, int32_t y, int32_t clientWidth,
-                                  int32_t clientHeight) {
+void SdlWindowSystem::PlaceWindow(int32_t x, int32_t y, int32_t clientWidth, int32_t clientHeight) {
   if (window_.sdl == nullptr) return;
   SDL_SetWindowSize(window_.sdl, clientWidth, clientHeight);
   SDL_SetWindowPosition(window_.sdl, x, y);
@@ -117,9 +116,8 @@ bool SdlWindowSystem::SetFullScreen(bool fullScreen) {
 }
 
 bool SdlWindowSystem::IsFullScreen() {
-  return window_.sdl != nullptr &&
-         (SDL_GetWindowFlags(window_.sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
-             SDL_WINDOW_FULLSCREEN_DESKTOP;
+  return window_.sdl != nullptr && (SDL_GetWindowFlags(window_.sdl) &
+                                    SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void SdlWindowSystem::SetBackBufferSize(int32_t width, int32_t height) {
