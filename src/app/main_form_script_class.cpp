@@ -12,6 +12,7 @@ const ScriptClass& TMainForm::GetScriptClass() const {
                                       TextureFileScriptMethods(),
                                       MiscScriptMethods(),
                                       LaunchScriptMethods(),
+                                      SoundScriptMethods(),
                                   }};
   return kClass;
 }

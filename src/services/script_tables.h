@@ -12,3 +12,4 @@ ScriptMethodTable DisplayScriptMethods();
 ScriptMethodTable TextureFileScriptMethods();
 ScriptMethodTable MiscScriptMethods();
 ScriptMethodTable LaunchScriptMethods();
+ScriptMethodTable SoundScriptMethods();
