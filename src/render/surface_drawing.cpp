@@ -30,10 +30,11 @@ uint32_t DiffuseFromColorRef(int32_t color, uint8_t alpha) {
          ((c >> 16) & 0xFFu);
 }
 
-// Identity with m[3][3] = 0, as the world transform of the engine's draws.
+// The third row and column meet at the z scale: 0 flattens every position
+// to z = 0 (vertices carry z = 1).
 gfx::Matrix FlatIdentity() {
   gfx::Matrix m = gfx::Identity();
-  m.m[3][3] = 0.0f;
+  m.m[2][2] = 0.0f;
   return m;
 }
 
@@ -124,7 +125,7 @@ void TZunSurfaceEngine3D::RenderSurface(TZunSurface& surface,
   }
   const auto f = [](double v) { return static_cast<float>(v); };
   gfx::Matrix world = gfx::Translation(f(-px), f(-py), 0.0f);
-  world.m[3][3] = 0.0f;
+  world.m[2][2] = 0.0f;
   if (angle != 0) {
     world = gfx::Multiply(world, gfx::RotationZ(f(angle * std::numbers::pi / 180.0)));
   }

@@ -384,7 +384,7 @@ RecordingDevice::~RecordingDevice() {
   for (RecordingTexture* t : textures_) t->device_ = nullptr;
   for (RecordingVertexBuffer* b : buffers_) b->device_ = nullptr;
   for (RecordingFont* f : fonts_) f->device_ = nullptr;
-  if (registeredAs_ != nullptr && *registeredAs_ == this) *registeredAs_ = nullptr;
+  if (onDestroy_) onDestroy_(*this);
 }
 
 size_t RecordingDevice::Count(std::string_view prefix) const {
@@ -627,7 +627,10 @@ gfx::HResult RecordingSystem::CreateDevice(uint32_t adapter, gfx::GameWindow*,
   }
   setup_.calls.push_back(call);
   auto device = std::make_unique<RecordingDevice>(setup_.deviceOptions);
-  device->registeredAs_ = &setup_.device;
+  device->onDestroy_ = [&setup = setup_](RecordingDevice& gone) {
+    setup.retiredDeviceCalls = gone.calls;
+    if (setup.device == &gone) setup.device = nullptr;
+  };
   setup_.device = device.get();
   ++setup_.devicesCreated;
   out = std::move(device);

@@ -213,7 +213,7 @@ class RecordingDevice : public gfx::Device {
   std::set<RecordingTexture*> textures_;
   std::set<RecordingVertexBuffer*> buffers_;
   std::set<RecordingFont*> fonts_;
-  RecordingDevice** registeredAs_ = nullptr;  // cleared when this device goes
+  std::function<void(RecordingDevice&)> onDestroy_;
 };
 
 // An adapter for tests: configurable desktop mode, mode list and video
@@ -233,7 +233,8 @@ class RecordingSystem : public gfx::System {
     std::vector<std::string> calls;  // "CreateDevice(1920x1080, X8R8G8B8, full screen)", ...
     int systemsCreated = 0;
     int devicesCreated = 0;
-    RecordingDevice* device = nullptr;  // the device made last while it lives
+    RecordingDevice* device = nullptr;            // the device made last while it lives
+    std::vector<std::string> retiredDeviceCalls;  // the calls of the last device destroyed
   };
 
   explicit RecordingSystem(Setup& setup) : setup_(setup) {}
