@@ -44,6 +44,9 @@ gfx::Format FormatFromSdl(Uint32 pixelFormat) {
 }
 
 std::unique_ptr<SdlWindowSystem> SdlWindowSystem::Create(std::string& error) {
+  // Closing the window already gives WM_CLOSE; SDL_QUIT is then left to the
+  // interrupt and terminate signals, which close the game the same way.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return nullptr;
