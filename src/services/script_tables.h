@@ -13,3 +13,7 @@ ScriptMethodTable TextureFileScriptMethods();
 ScriptMethodTable MiscScriptMethods();
 ScriptMethodTable LaunchScriptMethods();
 ScriptMethodTable SoundScriptMethods();
+ScriptMethodTable PictureScriptMethods();
+ScriptMethodTable DrawingScriptMethods();
+ScriptMethodTable HitTestScriptMethods();
+ScriptMethodTable ParamsScriptMethods();

@@ -1,0 +1,164 @@
+#include <string>
+
+#include "app/d3d_application.h"
+#include "app/main_form.h"
+#include "script/script_args.h"
+#include "script/t_my_lua.h"
+#include "services/script_tables.h"
+#include "store/store_text.h"
+#include "support/errors.h"
+#include "support/file_system.h"
+#include "support/log.h"
+#include "support/log_engine.h"
+#include "support/number_text.h"
+#include "support/string_helpers.h"
+
+void TMainForm::SaveGameBeforeGame() {
+  if (!Lua) return;
+  std::string error;
+  // The scripts' last chance to save: when it fails the game ends quietly
+  // (exit code 0) after the error lines are written.
+  if (!Lua->TryCallGlobal("G_EndGame", {}, error)) Lua->WriteErrorLines(error, 0);
+}
+
+namespace {
+
+void SaveParams(const TMainForm& form) {
+  form.GameParams->SaveToFile(Paths().DataFolder + "GameParams.txt");
+}
+
+void SaveProfile(const TMainForm& form) {
+  form.Profile->SaveToFile(Paths().DataFolder + "Profile.txt");
+}
+
+// The stores exist once the scripts have called CreateAppDataFolder; before
+// that they read as empty and nothing is kept or saved.
+const tAssArray& Items(const std::unique_ptr<tAssArray>& store) {
+  static const tAssArray kEmpty;
+  return store ? *store : kEmpty;
+}
+
+int GetParamsFromCode(TMainForm& form, lua_State* L) {
+  const tAssArray& params = Items(form.GameParams);
+  const int results = 1 + 2 * params.Count();
+  if (lua51.lua_checkstack(L, results) == 0)
+    throw HostError("GetParamsFromCode: " + std::to_string(params.Count()) +
+                    " parameters are more than a script call can return");
+  PushInteger(L, params.Count());
+  for (const tAssPair& item : params.Items()) {
+    PushString(L, item.Key);
+    PushString(L, item.Value);
+  }
+  return results;
+}
+
+void ApplyCustomCursor(TMainForm& form, bool wanted) {
+  AddHint("TMainForm.A_SetParamsToCode CustomCursor=" + BoolToText(form.CustomCursor));
+  AddHint("TMainForm.A_SetParamsToCode CustomCursor_local=" + BoolToText(wanted));
+  if (form.CustomCursor == wanted) return;
+  form.CustomCursor = wanted;
+  AddHint("TMainForm.A_SetParamsToCode 3 CustomCursor=" + BoolToText(form.CustomCursor));
+  if (form.Platform.window) form.Platform.window->ShowCursor(!form.CustomCursor);
+}
+
+int SetParamsToCode(TMainForm& form, lua_State* L) {
+  ScriptArgs args(L);
+  const std::string text = args.String(1);
+  AddHint("TMainForm.A_SetParamsToCode " + text);
+  const std::string lowered = LowerAscii(text);
+
+  if (const std::string mode = LookupParamValue(lowered, "detalizationmode"); !mode.empty()) {
+    // A text that is no integer ends the call here: nothing below runs and
+    // nothing is saved.
+    const int32_t level = StrToInt(mode);
+    if (TZunLogEngine* engine = LogEngine(); engine && engine->CurrentLog)
+      engine->CurrentLog->DetalizationMode = static_cast<uint8_t>(level);
+  }
+  if (const std::string full = LookupParamValue(lowered, "fullscreen"); !full.empty()) {
+    form.FullScreenMode = full == "true" ? 1 : 0;
+    if (CD3DApplication* application = Application())
+      application->Windowed = form.FullScreenMode == 0;
+  }
+  if (const std::string cursor = LookupParamValue(lowered, "customcursor"); !cursor.empty())
+    ApplyCustomCursor(form, cursor == "true");
+  form.DebugMode = LookupParamValue(lowered, "debugmode") == "true";
+
+  if (!form.GameParams) return 0;
+  RebuildStoreFromText(*form.GameParams, text);
+  SaveParams(form);
+  return 0;
+}
+
+int GetProfileFromCode(TMainForm& form, lua_State* L) {
+  PushString(L, ProfileToText(Items(form.Profile)));
+  return 1;
+}
+
+int SetProfileToCode(TMainForm& form, lua_State* L) {
+  const std::string text = ScriptArgs(L).String(1);
+  AddHint("TMainForm.A_SetProfileToCode " + text);
+  if (!form.Profile) return 0;
+  RebuildStoreFromText(*form.Profile, text);
+  SaveProfile(form);
+  return 0;
+}
+
+int SetProfileParam(TMainForm& form, lua_State* L) {
+  const std::string text = ScriptArgs(L).String(1);
+  const size_t equals = text.find('=');
+  if (equals == std::string::npos || !form.Profile) return 0;
+  const std::string key = text.substr(0, equals);
+  const std::string value = text.substr(equals + 1);
+  tAssArray& profile = *form.Profile;
+  if (const int32_t index = profile.IndexOf(key); index >= 0)
+    profile.SetValueAt(index, value);
+  else
+    profile.Add(key, value);
+  SaveProfile(form);
+  return 0;
+}
+
+int SaveGameBeforeGame(TMainForm& form, lua_State*) {
+  form.SaveGameBeforeGame();
+  return 0;
+}
+
+// Only a plain file name of the bonus folder: a path could reach any file
+// of the machine and copy it anywhere below the documents folder.
+bool IsPlainFileName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos &&
+         name.find('\\') == std::string::npos && name.find("..") == std::string::npos;
+}
+
+int SaveFile(TMainForm&, lua_State* L) {
+  const std::string name = ScriptArgs(L).String(1);
+  if (!IsPlainFileName(name)) {
+    AddWarning("SaveFile refuses \"" + name + "\": not a plain file name");
+    return 0;
+  }
+  const AppPaths& paths = Paths();
+  const std::string source = paths.ProgramPath + "data\\BonusContent\\" + name;
+  if (!Files().FileExists(source)) return 0;
+  const std::string folder = paths.DocumentsFolder + "\\" + "Tessarine\\QuorvantixHalvorineCE\\";
+  // The copy is a gift to the player; failing it must not stop the game.
+  try {
+    if (!Files().DirectoryExists(folder)) Files().CreateDirectories(folder);
+    Files().CopyFile(source, folder + name);
+  } catch (...) {
+  }
+  return 0;
+}
+
+const ScriptMethod kParamsMethods[] = {
+    {"GetParamsFromCode", ScriptCall<&GetParamsFromCode>},
+    {"SetParamsToCode", ScriptCall<&SetParamsToCode>},
+    {"GetProfileFromCode", ScriptCall<&GetProfileFromCode>},
+    {"SetProfileToCode", ScriptCall<&SetProfileToCode>},
+    {"SetProfileParam", ScriptCall<&SetProfileParam>},
+    {"SaveGameBeforeGame", ScriptCall<&SaveGameBeforeGame>},
+    {"SaveFile", ScriptCall<&SaveFile>},
+};
+
+}  // namespace
+
+ScriptMethodTable ParamsScriptMethods() { return kParamsMethods; }
