@@ -136,7 +136,10 @@ gfx::HResult TZunSurfaceEngine3D::BuildDeviceList() {
   if (!D3D) return gfx::kFail;
   AddHint("BuildDeviceList");
   AddHint("BuildDeviceList AdapterCount=" + Num(D3D->GetAdapterCount()));
-  EngineAdapter& adapter = EngineAdapters[AdapterCount];
+  EngineAdapter& adapter =
+      EngineAdapters[AdapterCount >= 0 && static_cast<size_t>(AdapterCount) < EngineAdapters.size()
+                         ? AdapterCount
+                         : 0];
   adapter.DeviceCount = 0;
   adapter.CurrentDevice = 0;
   AddMessage("pAdapter^.d3ddmDesktop=" + FormatName(adapter.d3ddmDesktop.format));

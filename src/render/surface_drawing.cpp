@@ -9,6 +9,7 @@
 namespace {
 
 constexpr uint32_t kStride = sizeof(gfx::Vertex);
+constexpr size_t kMaxCachedLines = 1024;
 constexpr std::string_view kGentiumName = "GentiumBasic29.png";
 constexpr std::string_view kBookAntiquaName = "ZunBookAntiqua23.png";
 
@@ -306,6 +307,9 @@ void TZunSurfaceEngine3D::RenderLine(uint8_t alpha, int32_t color, double x1, do
       v[1] = {f(x2), f(y2), 1.0f, diffuse, 0.0f, 0.0f};
     }
     if (!buffer->Unlock()) return;
+    // Lines that change every frame would otherwise pile up until the next
+    // device set-up; the oldest cached one makes room.
+    if (Lines.size() >= kMaxCachedLines) Lines.erase(Lines.begin());
     Lines.push_back({x1, y1, x2, y2, alpha, color, std::move(buffer), filled});
     line = &Lines.back();
   }

@@ -125,7 +125,8 @@ class TZunSurfaceEngine3D {
   // Writes the surface's four vertices (whole picture, or the clipped part).
   bool SetVBForSurfaces(TZunSurface& surface, const std::optional<gfx::Rect>& clipRect);
   // A line, or with filled a rectangle; Color is a Windows colour reference
-  // (red in the lowest byte). Buffers are cached by the exact arguments.
+  // (red in the lowest byte). Buffers are cached by the exact arguments, the
+  // 1024 most recently made ones until the next InitD3D.
   void RenderLine(uint8_t alpha, int32_t color, double x1, double y1, double x2, double y2,
                   bool filled);
   // A triangle with per-corner colour (0xRRGGBB) and alpha, optionally

@@ -17,18 +17,14 @@ class NullVertexBuffer : public gfx::VertexBuffer {
 
 class NullTexture : public gfx::Texture {
  public:
-  NullTexture(uint32_t width, uint32_t height, gfx::Format format)
-      : desc_{width, height, format}, pixel_(0xFFFFFFFFu) {}
+  NullTexture(uint32_t width, uint32_t height, gfx::Format format) : desc_{width, height, format} {}
   gfx::LevelDesc GetLevelDesc() const override { return desc_; }
-  // Every texel reads the same opaque white value (pitch 0).
-  gfx::LockedRect LockRect(const gfx::Rect&) override {
-    return {reinterpret_cast<const uint8_t*>(&pixel_), 0};
-  }
+  // No pixels are kept: every lock fails.
+  gfx::LockedRect LockRect(const gfx::Rect&) override { return {}; }
   void UnlockRect() override {}
 
  private:
   gfx::LevelDesc desc_;
-  uint32_t pixel_;
 };
 
 class NullFont : public gfx::Font {

@@ -11,7 +11,8 @@
 
 // A device that does nothing and allocates nothing per call, for measuring
 // the engine's own cost. Buffers keep their vertices so they can be locked;
-// every texture reports the size given at construction.
+// every texture reports the size given at construction and keeps no pixels
+// (LockRect fails).
 class NullDevice : public gfx::Device {
  public:
   explicit NullDevice(uint32_t textureWidth = 256, uint32_t textureHeight = 256)

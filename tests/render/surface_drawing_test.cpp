@@ -404,6 +404,17 @@ TEST_F(DrawTest, FilledRectangleIsOneBlendedFanAndIsCached) {
   EXPECT_EQ(engine->Lines.size(), 3u);
 }
 
+TEST_F(DrawTest, LineCacheKeepsTheMostRecentLines) {
+  for (int i = 0; i <= 1024; ++i) engine->RenderLine(255, 0, 0, 0, i, 1, false);
+  EXPECT_EQ(engine->Lines.size(), 1024u);
+  EXPECT_EQ(engine->Lines.front().X2, 1.0);
+  device().ClearCalls();
+  engine->RenderLine(255, 0, 0, 0, 1024, 1, false);  // still cached
+  EXPECT_EQ(device().Count("CreateVertexBuffer"), 0u);
+  engine->RenderLine(255, 0, 0, 0, 0, 1, false);  // the oldest, made again
+  EXPECT_EQ(device().Count("CreateVertexBuffer"), 1u);
+}
+
 TEST_F(DrawTest, UnfilledLineKeepsTheBlendStateOfThePreviousDraw) {
   Draw("pic", {.outputMode = 1});
   engine->RenderLine(255, 0, 0, 0, 5, 5, false);
