@@ -49,10 +49,9 @@ std::vector<uint32_t> BackBuffers::Read(GLuint framebuffer) const {
   gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
   gl_.ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  // GL rows run bottom to top.
   std::vector<uint32_t> argb(w * h);
   for (size_t y = 0; y < h; ++y) {
-    const uint8_t* row = rgba.data() + (h - 1 - y) * w * 4;
+    const uint8_t* row = rgba.data() + y * w * 4;
     uint32_t* out = argb.data() + y * w;
     for (size_t x = 0; x < w; ++x) {
       const uint8_t* p = row + x * 4;

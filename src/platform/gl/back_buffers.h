@@ -12,7 +12,8 @@ namespace glp {
 // The back buffer and the last presented frame: two offscreen colour
 // buffers that trade places at each Present, as a flip chain with one back
 // buffer does. Drawing goes to the back one; the front one keeps the image
-// of the last Present for the window and for screenshots.
+// of the last Present for the window and for screenshots. Rows are stored
+// top first (the device draws them turned over).
 class BackBuffers {
  public:
   static std::unique_ptr<BackBuffers> Create(const GlApi& gl, int width, int height,

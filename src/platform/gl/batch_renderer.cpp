@@ -171,15 +171,14 @@ void BatchRenderer::Apply(const PipelineState& state) {
     gl_.BlendFunc(BlendFactor(state.srcBlend), BlendFactor(state.destBlend));
   }
   if (all || state.cull != old.cull) {
-    // Clip space is the same in both conventions, so "clockwise" means what
-    // the viewer sees in both; culling clockwise triangles makes the
-    // counter-clockwise ones the front faces.
+    // Rows are stored top first, so a triangle that turns clockwise on
+    // screen turns counter-clockwise in GL's window coordinates.
     if (state.cull == gfx::Cull::None) {
       gl_.Disable(GL_CULL_FACE);
     } else {
       gl_.Enable(GL_CULL_FACE);
       gl_.CullFace(GL_BACK);
-      gl_.FrontFace(state.cull == gfx::Cull::Clockwise ? GL_CCW : GL_CW);
+      gl_.FrontFace(state.cull == gfx::Cull::Clockwise ? GL_CW : GL_CCW);
     }
   }
   appliedState_ = state;

@@ -3,12 +3,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/gl/gl_font.h"
 #include "platform/gl/gl_texture.h"
 #include "platform/gl/gl_vertex_buffer.h"
 #include "platform/gl/image_decoder.h"
+#include "platform/gl/letterbox.h"
 #include "platform/gl/pixel_format.h"
 #include "platform/gl/vertex_transform.h"
 #include "support/file_system.h"
@@ -135,7 +135,7 @@ void GlDevice::ResetState() {
 
 const gfx::Matrix& GlDevice::Clip() {
   if (clipDirty_) {
-    clip_ = ClipMatrix(world_, view_, projection_, buffers_->Width(), buffers_->Height());
+    clip_ = ClipMatrix(world_, view_, projection_);
     clipDirty_ = false;
   }
   return clip_;
@@ -205,19 +205,14 @@ HResult GlDevice::Present() {
   gl.Clear(GL_COLOR_BUFFER_BIT);
   const int width = buffers_->Width();
   const int height = buffers_->Height();
-  if (windowWidth > 0 && windowHeight > 0) {
-    // The whole back buffer, as large as the window allows, keeping its
-    // aspect ratio; the bands left over stay black.
-    const double scale = std::min(static_cast<double>(windowWidth) / width,
-                                  static_cast<double>(windowHeight) / height);
-    const int shownWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
-    const int shownHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
-    const int x = (windowWidth - shownWidth) / 2;
-    const int y = (windowHeight - shownHeight) / 2;
-    const bool exact = shownWidth == width && shownHeight == height;
+  const ViewRect shown = Letterbox(width, height, windowWidth, windowHeight);
+  if (shown.width > 0) {
+    const bool exact = shown.width == width && shown.height == height;
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, buffers_->Back());
-    gl.BlitFramebuffer(0, 0, width, height, x, y, x + shownWidth, y + shownHeight,
-                       GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
+    // The back buffer holds its top row first; the window wants it last.
+    gl.BlitFramebuffer(0, 0, width, height, shown.x, shown.y + shown.height,
+                       shown.x + shown.width, shown.y, GL_COLOR_BUFFER_BIT,
+                       exact ? GL_NEAREST : GL_LINEAR);
   }
   SDL_GL_SwapWindow(window);
   buffers_->Flip();
@@ -402,6 +397,10 @@ HResult GlDevice::DrawPrimitive(gfx::PrimitiveType type, uint32_t startVertex,
                                : PipelineState::Primitives::Triangles;
   const BatchVertex* v = scratch_.data();
   if (lines) {
+    // Half a pixel in clip units is one over the size.
+    const float halfX = 1.0f / static_cast<float>(buffers_->Width());
+    const float halfY = 1.0f / static_cast<float>(buffers_->Height());
+    for (uint64_t i = 0; i < count; ++i) ShiftToIntegerCentres(scratch_[i], halfX, halfY);
     BatchVertex* out = renderer_->Append(pipeline_, size_t{primitiveCount} * 2);
     for (uint32_t i = 0; i < primitiveCount; ++i) {
       *out++ = v[i];
@@ -433,6 +432,7 @@ HResult GlDevice::DrawPrimitive(gfx::PrimitiveType type, uint32_t startVertex,
 
 HResult GlDevice::CreateTextureFromFile(const std::string& path,
                                         std::unique_ptr<gfx::Texture>& out) {
+  out.reset();
   std::optional<std::string> bytes = Files().ReadFile(path);
   if (!bytes) {
     AddError("OpenGL device: cannot read the texture file " + path);
@@ -600,7 +600,7 @@ void GlDevice::DrawGlyphs(GLuint atlas, std::span<const GlyphQuad> quads, uint32
   const uint8_t rgba[4] = {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8),
                            static_cast<uint8_t>(color), static_cast<uint8_t>(color >> 24)};
   auto corner = [&](float x, float y, float u, float v) {
-    BatchVertex vertex{x * sx - 1.0f, 1.0f - y * sy, 0.0f, 1.0f, {}, u, v};
+    BatchVertex vertex{x * sx - 1.0f, y * sy - 1.0f, 0.0f, 1.0f, {}, u, v};
     std::copy(rgba, rgba + 4, vertex.rgba);
     return vertex;
   };

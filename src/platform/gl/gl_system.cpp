@@ -18,18 +18,27 @@ namespace {
 // bits being the usual desktop format.
 constexpr gfx::Format kDesktopFormat = gfx::Format::X8R8G8B8;
 
+// A driver that does not name a mode's format offers it in the desktop's.
 bool IsTrueColour(Uint32 format) {
-  return SDL_BYTESPERPIXEL(format) == 4 && SDL_BITSPERPIXEL(format) >= 24;
+  return format == SDL_PIXELFORMAT_UNKNOWN ||
+         (SDL_BYTESPERPIXEL(format) == 4 && SDL_BITSPERPIXEL(format) >= 24);
 }
 
+// The display's modes; a display that lists none (the offscreen driver
+// lists a single empty one) still has its desktop mode.
 std::vector<SDL_DisplayMode> TrueColourModes(int display) {
   std::vector<SDL_DisplayMode> modes;
   const int count = SDL_GetNumDisplayModes(display);
   for (int i = 0; i < count; ++i) {
     SDL_DisplayMode mode{};
-    if (SDL_GetDisplayMode(display, i, &mode) == 0 && IsTrueColour(mode.format)) {
+    if (SDL_GetDisplayMode(display, i, &mode) == 0 && mode.w > 0 && mode.h > 0 &&
+        IsTrueColour(mode.format)) {
       modes.push_back(mode);
     }
+  }
+  SDL_DisplayMode desktop{};
+  if (modes.empty() && SDL_GetDesktopDisplayMode(display, &desktop) == 0 && desktop.w > 0) {
+    modes.push_back(desktop);
   }
   return modes;
 }

@@ -2,18 +2,6 @@
 
 namespace glp {
 
-namespace {
-
-gfx::Matrix Affine(gfx::Matrix m) {
-  m.m[0][3] = 0.0f;
-  m.m[1][3] = 0.0f;
-  m.m[2][3] = 0.0f;
-  m.m[3][3] = 1.0f;
-  return m;
-}
-
-}  // namespace
-
 gfx::Matrix IdentityMatrix() {
   gfx::Matrix m{};
   for (int i = 0; i < 4; ++i) m.m[i][i] = 1.0f;
@@ -33,13 +21,12 @@ gfx::Matrix Multiply(const gfx::Matrix& a, const gfx::Matrix& b) {
 }
 
 gfx::Matrix ClipMatrix(const gfx::Matrix& world, const gfx::Matrix& view,
-                       const gfx::Matrix& projection, int targetWidth, int targetHeight) {
+                       const gfx::Matrix& projection) {
   gfx::Matrix conventions = IdentityMatrix();
+  conventions.m[1][1] = -1.0f;
   conventions.m[2][2] = 2.0f;
-  conventions.m[3][0] = 1.0f / static_cast<float>(targetWidth > 0 ? targetWidth : 1);
-  conventions.m[3][1] = -1.0f / static_cast<float>(targetHeight > 0 ? targetHeight : 1);
   conventions.m[3][2] = -1.0f;
-  return Multiply(Multiply(Multiply(Affine(world), Affine(view)), projection), conventions);
+  return Multiply(Multiply(Multiply(world, view), projection), conventions);
 }
 
 }  // namespace glp

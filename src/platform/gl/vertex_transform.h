@@ -5,15 +5,29 @@
 
 namespace glp {
 
-// The fixed-function position pipeline folded into one matrix: world and
-// view as affine transforms (their last column is not used, as on the
-// reference pipeline, so a world matrix with 0 in its corner still keeps
-// w = 1), then the projection, then the reference rasteriser's conventions
-// mapped onto GL's: depth from [0, w] to [-w, w], and half a pixel of shift
-// because the reference samples pixels at integer coordinates where GL
-// samples at their centres.
+// The fixed-function position pipeline folded into one matrix: world x view
+// x projection, then depth from the reference's [0, w] to GL's [-w, w], and
+// y turned over so that the back buffer's first GL row is its top row. With
+// rows in that order GL's fill rule (edges through pixel centres belong to
+// the pixel on their left and lower side in GL terms) is the reference's
+// top-left rule.
+//
+// Triangles are rasterised with GL's pixel centres. The engine insets its
+// quads by half a pixel and their texture by half a texel, which with these
+// centres samples every texel exactly at its centre (with centres at integer
+// coordinates, as on the reference rasteriser, the samples land on texel
+// edges, where point sampling flips between neighbours). Edges at integer
+// coordinates cover the same pixels under either convention.
 gfx::Matrix ClipMatrix(const gfx::Matrix& world, const gfx::Matrix& view,
-                       const gfx::Matrix& projection, int targetWidth, int targetHeight);
+                       const gfx::Matrix& projection);
+
+// Lines keep the reference's pixel centres at integer coordinates, so that a
+// line along an integer row or column covers that row or column instead of
+// running along the edge between two: half a pixel right and down.
+inline void ShiftToIntegerCentres(BatchVertex& v, float halfPixelX, float halfPixelY) {
+  v.x += v.w * halfPixelX;
+  v.y += v.w * halfPixelY;
+}
 
 gfx::Matrix Multiply(const gfx::Matrix& a, const gfx::Matrix& b);
 gfx::Matrix IdentityMatrix();

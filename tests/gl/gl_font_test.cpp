@@ -1,0 +1,121 @@
+#include "gl_test_fixture.h"
+#include "platform/gl/gl_font.h"
+
+namespace {
+
+class FontTest : public GlDeviceTest {
+ protected:
+  void SetUp() override {
+    Open(160, 64);
+    if (HasFatalFailure()) return;
+    font_ = device_->CreateFont(20, 700);
+    ASSERT_NE(font_, nullptr) << "DejaVu Sans Bold must be installed (fonts-dejavu-core)";
+  }
+  void TearDown() override {
+    font_.reset();
+    Close();
+  }
+
+  glp::FrameImage Text(std::string_view text, int left, int top, uint32_t color) {
+    device_->Clear(gfx::kClearTarget, 0xFF000000, 1.0f, 0);
+    font_->DrawText(text, left, top, color);
+    return Frame();
+  }
+
+  struct Box {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    int count = 0;
+  };
+
+  static Box InkBox(const glp::FrameImage& frame) {
+    Box box;
+    for (int y = 0; y < frame.height; ++y) {
+      for (int x = 0; x < frame.width; ++x) {
+        if (At(frame, x, y) == 0) continue;
+        ++box.count;
+        box.left = std::min(box.left, x);
+        box.top = std::min(box.top, y);
+        box.right = std::max(box.right, x);
+        box.bottom = std::max(box.bottom, y);
+      }
+    }
+    return box;
+  }
+
+  std::unique_ptr<gfx::Font> font_;
+};
+
+TEST_F(FontTest, TextInksTheBoxBelowAndRightOfItsTopLeftCorner) {
+  const Box box = InkBox(Text("Hello", 10, 20, 0xFFFFFFFF));
+  EXPECT_GT(box.count, 80);
+  EXPECT_GE(box.left, 10);
+  EXPECT_LE(box.left, 13);
+  EXPECT_GE(box.top, 20);
+  EXPECT_LE(box.top, 25);
+  EXPECT_LE(box.bottom, 20 + 20);
+  EXPECT_GT(box.right, 10 + 40);
+  EXPECT_LT(box.right, 10 + 75);
+}
+
+TEST_F(FontTest, TextTakesItsColourAndAlpha) {
+  const glp::FrameImage opaque = Text("MMMM", 4, 4, 0xFFFF0000);
+  const glp::FrameImage faint = Text("MMMM", 4, 4, 0x40FF0000);
+  uint32_t brightest = 0;
+  uint32_t faintest = 0;
+  for (size_t i = 0; i < opaque.argb.size(); ++i) {
+    const uint32_t pixel = opaque.argb[i] & 0xFFFFFF;
+    EXPECT_EQ(pixel & 0x00FFFF, 0u);
+    brightest = std::max(brightest, pixel >> 16);
+    faintest = std::max(faintest, (faint.argb[i] & 0xFFFFFF) >> 16);
+  }
+  EXPECT_EQ(brightest, 255u);
+  EXPECT_NEAR(static_cast<int>(faintest), 64, 2);
+}
+
+TEST_F(FontTest, NewLineStartsALineBelowAtTheLeftEdge) {
+  const Box one = InkBox(Text("Ag", 10, 2, 0xFFFFFFFF));
+  const Box two = InkBox(Text("Ag\nAg", 10, 2, 0xFFFFFFFF));
+  EXPECT_EQ(two.left, one.left);
+  EXPECT_GT(two.bottom, one.bottom + 15);
+}
+
+TEST_F(FontTest, EightBitTextIsUtf8WhenValidElseWindows1252) {
+  const glp::FrameImage utf8 = Text("caf\xC3\xA9 \xE2\x82\xAC", 4, 4, 0xFFFFFFFF);
+  const glp::FrameImage latin = Text("caf\xE9 \x80", 4, 4, 0xFFFFFFFF);
+  const glp::FrameImage plain = Text("cafe", 4, 4, 0xFFFFFFFF);
+  EXPECT_EQ(utf8.argb, latin.argb);
+  EXPECT_NE(utf8.argb, plain.argb);
+}
+
+TEST_F(FontTest, TextLeavesTheDeviceStateAsItWas) {
+  // Additive blending set by the caller survives a text draw.
+  auto texture = Solid(0xFF00C800);
+  auto buffer = Buffer(PictureQuad(0, 0, 8, 8, 8, 8));
+  device_->Clear(gfx::kClearTarget, 0xFF640000, 1.0f, 0);
+  device_->SetTexture(0, texture.get());
+  device_->SetRenderState(gfx::RenderState::Lighting, 0);
+  device_->SetRenderState(gfx::RenderState::AlphaBlendEnable, 1);
+  device_->SetRenderState(gfx::RenderState::SrcBlend, static_cast<uint32_t>(gfx::Blend::SrcAlpha));
+  device_->SetRenderState(gfx::RenderState::DestBlend, static_cast<uint32_t>(gfx::Blend::One));
+  device_->SetFVF(gfx::kFvfXyzDiffuseTex1);
+  device_->SetStreamSource(0, buffer.get(), 0, sizeof(gfx::Vertex));
+  font_->DrawText("x", 100, 30, 0xFFFFFFFF);
+  device_->DrawPrimitive(gfx::PrimitiveType::TriangleStrip, 0, 2);
+  EXPECT_TRUE(Near(At(Frame(), 3, 3), 0x64C800));
+}
+
+TEST(GameTextTest, DecodesUtf8OrWindows1252) {
+  const std::pair<std::string, std::u32string> cases[] = {
+      {"abc", U"abc"},
+      {"\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"},
+      {"\xF0\x9F\x98\x80", U"\U0001F600"},
+      {"\xE9t\xE9", U"\u00E9t\u00E9"},
+      {"\x80 \x93quoted\x94", U"\u20AC \u201Cquoted\u201D"},
+      {"", U""},
+  };
+  for (const auto& [text, expected] : cases) {
+    EXPECT_EQ(glp::DecodeGameText(text), expected) << text;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "gl_test_fixture.h"
+#include "platform/posix/posix_file_system.h"
+#include "support/file_system.h"
+
+namespace {
+
+using TextureTest = GlDeviceTest;
+
+uint32_t Read32(const gfx::LockedRect& locked, int x, int y) {
+  uint32_t value = 0;
+  std::memcpy(&value, locked.bits + y * locked.pitch + x * 4, 4);
+  return value;
+}
+
+uint16_t Read16(const gfx::LockedRect& locked, int x, int y) {
+  uint16_t value = 0;
+  std::memcpy(&value, locked.bits + y * locked.pitch + x * 2, 2);
+  return value;
+}
+
+TEST_F(TextureTest, PlainFormKeepsThirtyTwoBitPixelsReadableByLockRect) {
+  std::vector<uint32_t> pixels(12);
+  for (uint32_t i = 0; i < 12; ++i) pixels[i] = (i * 20) << 24 | 0x00102030 | i;
+  std::unique_ptr<gfx::Texture> texture;
+  ASSERT_EQ(device_->CreateTextureFromFileInMemory(Png(4, 3, pixels), texture), gfx::kOk);
+  const gfx::LevelDesc desc = texture->GetLevelDesc();
+  EXPECT_EQ(desc.width, 4u);
+  EXPECT_EQ(desc.height, 3u);
+  EXPECT_EQ(desc.format, gfx::Format::A8R8G8B8);
+
+  const gfx::LockedRect locked = texture->LockRect({1, 1, 4, 3});
+  ASSERT_NE(locked.bits, nullptr);
+  EXPECT_EQ(locked.pitch, 16);
+  EXPECT_EQ(Read32(locked, 0, 0), pixels[5]);
+  EXPECT_EQ(Read32(locked, 2, 1), pixels[11]);
+  EXPECT_EQ(texture->LockRect({0, 0, 1, 1}).bits, nullptr) << "a second lock while locked";
+  texture->UnlockRect();
+  EXPECT_NE(texture->LockRect({0, 0, 4, 3}).bits, nullptr);
+  texture->UnlockRect();
+  EXPECT_EQ(texture->LockRect({0, 0, 5, 3}).bits, nullptr) << "beyond the texture";
+  EXPECT_EQ(texture->LockRect({2, 0, 1, 3}).bits, nullptr) << "right before left";
+}
+
+struct QuantisationCase {
+  uint32_t argb;
+  uint16_t stored;
+  uint32_t drawn;  // red, green, blue as drawn opaque
+};
+
+class QuantisationTest : public GlDeviceTest,
+                         public ::testing::WithParamInterface<QuantisationCase> {};
+
+TEST_P(QuantisationTest, SixteenBitFormatHoldsAndDrawsFourBitsPerChannel) {
+  const QuantisationCase& c = GetParam();
+  auto texture = Texture(2, 2, std::vector<uint32_t>(4, c.argb), gfx::Format::A4R4G4B4);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->GetLevelDesc().format, gfx::Format::A4R4G4B4);
+  const gfx::LockedRect locked = texture->LockRect({0, 0, 2, 2});
+  ASSERT_NE(locked.bits, nullptr);
+  EXPECT_EQ(locked.pitch, 4);
+  EXPECT_EQ(Read16(locked, 1, 1), c.stored);
+  texture->UnlockRect();
+
+  // Drawn without blending, with the texture's colour only.
+  auto buffer = Buffer(PictureQuad(0, 0, 2, 2, 2, 2));
+  device_->Clear(gfx::kClearTarget, 0xFF000000, 1.0f, 0);
+  device_->SetTexture(0, texture.get());
+  device_->SetRenderState(gfx::RenderState::Lighting, 0);
+  device_->SetFVF(gfx::kFvfXyzDiffuseTex1);
+  device_->SetStreamSource(0, buffer.get(), 0, sizeof(gfx::Vertex));
+  device_->SetTransform(gfx::TransformType::World, Translation(5, 5));
+  device_->DrawPrimitive(gfx::PrimitiveType::TriangleStrip, 0, 2);
+  EXPECT_TRUE(Near(At(Frame(), 5, 5), c.drawn, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    A4R4G4B4, QuantisationTest,
+    ::testing::Values(QuantisationCase{0xFF123456, 0xF135, 0x113355},
+                      QuantisationCase{0x80808080, 0x8888, 0x888888},
+                      QuantisationCase{0xFFFFFFFF, 0xFFFF, 0xFFFFFF},
+                      QuantisationCase{0x07080807, 0x0000, 0x000000},
+                      QuantisationCase{0xFF090909, 0xF111, 0x111111}));
+
+std::string WithLargeSize(std::string png, uint32_t width, uint32_t height) {
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<char>(width >> (24 - 8 * i));
+    png[20 + i] = static_cast<char>(height >> (24 - 8 * i));
+  }
+  return png;
+}
+
+std::string Jpeg(int width, int height) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0xFF336699);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_ARGB8888);
+  std::vector<char> buffer(static_cast<size_t>(width) * height * 8 + 4096);
+  SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+  IMG_SaveJPG_RW(surface, rw, 0, 90);
+  const auto size = static_cast<size_t>(SDL_RWtell(rw));
+  SDL_RWclose(rw);
+  SDL_FreeSurface(surface);
+  return std::string(buffer.data(), size);
+}
+
+TEST_F(TextureTest, JpegDecodesOpaque) {
+  std::unique_ptr<gfx::Texture> texture;
+  ASSERT_EQ(device_->CreateTextureFromFileInMemory(Jpeg(16, 8), texture), gfx::kOk);
+  EXPECT_EQ(texture->GetLevelDesc().width, 16u);
+  const gfx::LockedRect locked = texture->LockRect({0, 0, 16, 8});
+  ASSERT_NE(locked.bits, nullptr);
+  const uint32_t pixel = Read32(locked, 7, 3);
+  EXPECT_EQ(pixel >> 24, 0xFFu);
+  EXPECT_NEAR(static_cast<int>((pixel >> 16) & 0xFF), 0x33, 4);
+  EXPECT_NEAR(static_cast<int>(pixel & 0xFF), 0x99, 4);
+  texture->UnlockRect();
+}
+
+TEST_F(TextureTest, BadImageFilesFailCleanly) {
+  const std::string png = Png(32, 32, std::vector<uint32_t>(1024, 0xFF00FF00));
+  const std::string jpeg = Jpeg(32, 32);
+  std::string corruptPng = png;
+  for (size_t i = 40; i < corruptPng.size() - 12; i += 3) corruptPng[i] = static_cast<char>(i * 7);
+  const std::pair<const char*, std::string> cases[] = {
+      {"empty", ""},
+      {"not an image", "this is plain text, not a picture at all"},
+      {"PNG signature only", png.substr(0, 8)},
+      {"PNG cut in the middle", png.substr(0, png.size() / 2)},
+      {"PNG with garbage data", corruptPng},
+      {"PNG claiming 100000 x 100000", WithLargeSize(png, 100000, 100000)},
+      {"PNG claiming 16384 x 16384 (1 GiB)", WithLargeSize(png, 16384, 16384)},
+      {"PNG claiming 0 x 5", WithLargeSize(png, 0, 5)},
+      {"JPEG cut in the middle", jpeg.substr(0, jpeg.size() / 2)},
+      {"JPEG header only", jpeg.substr(0, 20)},
+      {"BMP header only", std::string("BM\x10\0\0\0", 6)},
+  };
+  for (const auto& [name, bytes] : cases) {
+    std::unique_ptr<gfx::Texture> texture;
+    EXPECT_EQ(device_->CreateTextureFromFileInMemory(bytes, texture), gfx::kFail) << name;
+    EXPECT_EQ(texture, nullptr) << name;
+    EXPECT_EQ(device_->CreateTextureFromFileInMemoryEx(bytes, gfx::Format::A4R4G4B4, texture),
+              gfx::kFail)
+        << name;
+  }
+  std::unique_ptr<gfx::Texture> texture;
+  EXPECT_EQ(device_->CreateTextureFromFileInMemoryEx(png, gfx::Format::D16, texture), gfx::kFail)
+      << "a format textures cannot have";
+}
+
+TEST_F(TextureTest, FileFormReadsGamePathsThroughTheFileSystem) {
+  PosixFileSystem files;
+  SetFiles(&files);
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("gl_texture_test_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder / "Textures");
+  const std::string png = Png(3, 5, std::vector<uint32_t>(15, 0xFFABCDEF));
+  std::ofstream(folder / "Textures" / "pic.png", std::ios::binary) << png;
+
+  std::unique_ptr<gfx::Texture> texture;
+  EXPECT_EQ(device_->CreateTextureFromFile(folder.string() + "\\Textures\\pic.png", texture),
+            gfx::kOk);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->GetLevelDesc().height, 5u);
+  EXPECT_EQ(device_->CreateTextureFromFile(folder.string() + "\\Textures\\missing.png", texture),
+            gfx::kFail);
+  EXPECT_EQ(texture, nullptr);
+  std::filesystem::remove_all(folder);
+  SetFiles(nullptr);
+}
+
+TEST_F(TextureTest, TexturesOutliveTheirDeviceWithTheirPixels) {
+  auto texture = Solid(0xFF010203, 2, 2);
+  Close();
+  const gfx::LockedRect locked = texture->LockRect({0, 0, 2, 2});
+  ASSERT_NE(locked.bits, nullptr);
+  EXPECT_EQ(Read32(locked, 1, 1), 0xFF010203u);
+  texture->UnlockRect();
+}
+
+}  // namespace
