@@ -50,6 +50,26 @@ Matrix Multiply(const Matrix& a, const Matrix& b) {
   return r;
 }
 
+Matrix PostTranslate(const Matrix& m, float x, float y, float z) {
+  Matrix r = m;
+  for (int i = 0; i < 4; ++i) {
+    r.m[i][0] += m.m[i][3] * x;
+    r.m[i][1] += m.m[i][3] * y;
+    r.m[i][2] += m.m[i][3] * z;
+  }
+  return r;
+}
+
+Matrix PostScale(const Matrix& m, float x, float y, float z) {
+  Matrix r = m;
+  for (int i = 0; i < 4; ++i) {
+    r.m[i][0] *= x;
+    r.m[i][1] *= y;
+    r.m[i][2] *= z;
+  }
+  return r;
+}
+
 Matrix OrthoOffCenterLH(float left, float right, float bottom, float top, float zn, float zf) {
   Matrix r{};
   r.m[0][0] = 2.0f / (right - left);

@@ -13,6 +13,10 @@ Matrix Scaling(float x, float y, float z);
 Matrix RotationZ(float angle);
 // a x b: applies a first, then b.
 Matrix Multiply(const Matrix& a, const Matrix& b);
+// m x Translation(x, y, z) and m x Scaling(x, y, z), the same values as the
+// full product at a fraction of its cost (the picture draw composes several).
+Matrix PostTranslate(const Matrix& m, float x, float y, float z);
+Matrix PostScale(const Matrix& m, float x, float y, float z);
 // Left-handed orthographic projection of the box (left..right, bottom..top,
 // zn..zf) onto x, y in -1..1 and z in 0..1.
 Matrix OrthoOffCenterLH(float left, float right, float bottom, float top, float zn, float zf);

@@ -130,17 +130,13 @@ void TZunSurfaceEngine3D::RenderSurface(TZunSurface& surface,
   if (angle != 0) {
     world = gfx::Multiply(world, gfx::RotationZ(f(angle * std::numbers::pi / 180.0)));
   }
-  if (scaleX != 1 || scaleY != 1) {
-    world = gfx::Multiply(world, gfx::Scaling(f(scaleX), f(scaleY), 0.0f));
-  }
-  world = gfx::Multiply(world, gfx::Translation(f(px), f(py), 0.0f));
-  world = gfx::Multiply(world, gfx::Translation(f(x), f(y), 0.0f));
+  if (scaleX != 1 || scaleY != 1) world = gfx::PostScale(world, f(scaleX), f(scaleY), 0.0f);
+  world = gfx::PostTranslate(world, f(px), f(py), 0.0f);
+  world = gfx::PostTranslate(world, f(x), f(y), 0.0f);
   if (screenScaleX != 1 || screenScaleY != 1) {
-    world = gfx::Multiply(world, gfx::Scaling(f(screenScaleX), f(screenScaleY), 0.0f));
+    world = gfx::PostScale(world, f(screenScaleX), f(screenScaleY), 0.0f);
   }
-  if (offsetX != 0 || offsetY != 0) {
-    world = gfx::Multiply(world, gfx::Translation(f(offsetX), f(offsetY), 0.0f));
-  }
+  if (offsetX != 0 || offsetY != 0) world = gfx::PostTranslate(world, f(offsetX), f(offsetY), 0.0f);
 
   const TTexture* texture = surface.TextureIndex >= 0 ? &Textures[surface.TextureIndex] : nullptr;
   device.SetTransform(gfx::TransformType::World, world);

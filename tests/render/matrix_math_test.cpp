@@ -44,6 +44,23 @@ TEST(MatrixMath, MultiplyAppliesTheLeftMatrixFirst) {
   ExpectVec(Apply({1, 1, 0, 1}, n), {11, 10, 0, 1});
 }
 
+TEST(MatrixMath, PostTranslateAndPostScaleEqualTheFullProduct) {
+  const gfx::Matrix base = gfx::Multiply(
+      gfx::Multiply(gfx::Translation(-32, -16, 0), gfx::RotationZ(0.7f)), gfx::Scaling(1.5f, 2, 0));
+  for (const gfx::Matrix& m : {base, gfx::Identity(), gfx::RotationZ(2.0f)}) {
+    const gfx::Matrix t1 = gfx::PostTranslate(m, 3.25f, -7.5f, 0.5f);
+    const gfx::Matrix t2 = gfx::Multiply(m, gfx::Translation(3.25f, -7.5f, 0.5f));
+    const gfx::Matrix s1 = gfx::PostScale(m, 1.25f, 0.75f, 0);
+    const gfx::Matrix s2 = gfx::Multiply(m, gfx::Scaling(1.25f, 0.75f, 0));
+    for (int r = 0; r < 4; ++r) {
+      for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(t1.m[r][c], t2.m[r][c]) << r << c;
+        EXPECT_EQ(s1.m[r][c], s2.m[r][c]) << r << c;
+      }
+    }
+  }
+}
+
 TEST(MatrixMath, OrthoOffCenterMapsTheLogicalScreenToClipSpace) {
   const gfx::Matrix p = gfx::OrthoOffCenterLH(0, 800, 600, 0, -1, 1);
   ExpectVec(Apply({0, 0, -1, 1}, p), {-1, 1, 0, 1});
