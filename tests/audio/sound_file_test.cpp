@@ -21,6 +21,10 @@ struct LengthCase {
   uint64_t tolerance;  // lossy encoders may pad
 };
 
+void PrintTo(const LengthCase& c, std::ostream* out) {
+  *out << c.format.name << " " << c.rate << " Hz " << c.channels << " ch";
+}
+
 class SoundFileLength : public testing::TestWithParam<LengthCase> {};
 
 TEST_P(SoundFileLength, HeaderGivesTheLengthInOutputFrames) {

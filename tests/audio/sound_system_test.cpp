@@ -1,5 +1,5 @@
-// The contract every sound system keeps, checked on the SDL one (on SDL's
-// dummy driver, which the suite's environment selects) and on the null one.
+// The contract every sound system keeps, checked on the SDL one and on the
+// null one.
 
 #include "services/sound_system.h"
 
@@ -24,6 +24,10 @@ struct Implementation {
   bool initSucceeds;
 };
 
+void PrintTo(const Implementation& implementation, std::ostream* out) {
+  *out << implementation.name;
+}
+
 const Implementation kImplementations[] = {
     {"Sdl",
      [] {
@@ -46,6 +50,8 @@ class SoundSystemContract : public testing::TestWithParam<Implementation> {
                                        sound_test::Sine(440.0, 44100, 0.5f)));
   }
 
+  // SDL's dummy driver: a device that plays in real time and discards it.
+  sound_test::ScopedEnv driver_{"SDL_AUDIODRIVER", "dummy"};
   TempFolder folder_;
   std::unique_ptr<SoundSystem> sounds_;
   std::string wav_;

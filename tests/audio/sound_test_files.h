@@ -8,8 +8,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,26 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
 // A real log in a temporary folder for the duration of a test.
 class CapturedLog {
  public:
@@ -116,6 +138,7 @@ class CapturedLog {
     SetFiles(nullptr);
   }
   int Warnings() const { return LogEngine()->CurrentLog->WarningsCount; }
+  int Hints() const { return LogEngine()->CurrentLog->HintsCount; }
   const std::string& LastText() const { return LogEngine()->CurrentLog->LastMessage.Text; }
 
  private:
