@@ -73,6 +73,11 @@ void TZunSurfaceEngine3D::Draw(std::string_view name, uint8_t alpha, double x, d
     return;
   }
   TZunSurface& surface = Surfaces[index];
+  // The stored index goes stale when the host re-registers the texture files.
+  if (surface.TextureIndex < 0 || static_cast<size_t>(surface.TextureIndex) >= Textures.size() ||
+      Textures[surface.TextureIndex].Name != surface.TextureName) {
+    surface.TextureIndex = FindTexture(surface.TextureName);
+  }
   if (alpha != surface.Alpha) {
     surface.Alpha = alpha;
     SetVBForSurfaces(surface, std::nullopt);
@@ -85,11 +90,6 @@ void TZunSurfaceEngine3D::Draw(std::string_view name, uint8_t alpha, double x, d
     surface.Color = color;
   }
 
-  // The stored index goes stale when the host re-registers the texture files.
-  if (surface.TextureIndex < 0 || static_cast<size_t>(surface.TextureIndex) >= Textures.size() ||
-      Textures[surface.TextureIndex].Name != surface.TextureName) {
-    surface.TextureIndex = FindTexture(surface.TextureName);
-  }
   TTexture* texture = surface.TextureIndex >= 0 ? &Textures[surface.TextureIndex] : nullptr;
   if (texture != nullptr && !texture->Loaded) LoadTextureOnDraw(*texture);
 

@@ -17,14 +17,17 @@ std::string Concat(std::string_view a, std::string_view b) {
   return result;
 }
 
-// Index stored for the name, or -1; a stale index past the array's end
-// counts as absent.
-int32_t LookUp(const TZunHash& names, std::string_view name, size_t count) {
+// Index stored for the name, or -1. An index left stale by a host that
+// emptied the records (past the end, or at a record of another name) counts
+// as absent.
+template <typename Record>
+int32_t LookUp(const TZunHash& names, std::string_view name, const std::vector<Record>& records) {
   int32_t bucket = 0;
   int32_t entry = 0;
-  if (count == 0 || !names.Find(name, bucket, entry)) return -1;
+  if (records.empty() || !names.Find(name, bucket, entry)) return -1;
   const int32_t index = names.Buckets[bucket][entry].Value;
-  return index >= 0 && static_cast<size_t>(index) < count ? index : -1;
+  if (index < 0 || static_cast<size_t>(index) >= records.size()) return -1;
+  return records[index].Name == name ? index : -1;
 }
 
 // The whole file into a kept stream; an unreadable file leaves it empty.
@@ -72,11 +75,11 @@ std::string TZunSurfaceEngine3D::TexturePathA(std::string_view name) const {
 }
 
 int32_t TZunSurfaceEngine3D::FindSurface(std::string_view name) const {
-  return LookUp(SurfaceNames, name, Surfaces.size());
+  return LookUp(SurfaceNames, name, Surfaces);
 }
 
 int32_t TZunSurfaceEngine3D::FindTexture(std::string_view name) const {
-  return LookUp(TextureNames, name, Textures.size());
+  return LookUp(TextureNames, name, Textures);
 }
 
 void TZunSurfaceEngine3D::GetSurfaceSize(std::string_view name, ZunSize& size) const {

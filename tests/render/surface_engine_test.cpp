@@ -312,11 +312,21 @@ TEST_F(SurfaceEngineTest, FailedVertexBufferWithdrawsTheSurfaceSilently) {
   EXPECT_EQ(engine->FindSurface("pic"), 0);
 }
 
-TEST_F(SurfaceEngineTest, StaleTextureNamesAreNotFound) {
-  TextureB("sheet.png", 8, 8);
-  engine->AddTextureFile("sheet.png");
-  engine->Textures.clear();  // as the host does before it registers the files again
-  EXPECT_EQ(engine->FindTexture("sheet.png"), -1);
+TEST_F(SurfaceEngineTest, TexturesRegisteredAgainAreFoundByTheirNewIndices) {
+  TextureB("a.png", 8, 8);
+  TextureB("b.png", 16, 16);
+  engine->AddTextureFile("a.png");
+  engine->AddTextureFile("b.png");
+  Create("pic", "b.png", {0, 0, 8, 8}, false);
+  // As the host does when it registers the texture files again.
+  engine->Textures.clear();
+  EXPECT_EQ(engine->FindTexture("a.png"), -1);
+  engine->AddTextureFile("b.png");
+  EXPECT_EQ(engine->FindTexture("b.png"), 0);
+  EXPECT_EQ(engine->FindTexture("a.png"), -1);  // its stale entry names index 0, now b.png
+  Draw("pic");
+  EXPECT_EQ(engine->Surfaces[0].TextureIndex, 0);
+  EXPECT_EQ(device().Count("DrawPrimitive"), 1u);
 }
 
 TEST(SurfaceEngineWithoutDevice, CreatingASurfaceNeedsADevice) {
