@@ -346,8 +346,11 @@ void RecordingFont::DrawText(std::string_view text, int32_t left, int32_t top, u
 
 RecordingDevice::RecordingDevice() : RecordingDevice(Options{}) {}
 
-RecordingDevice::RecordingDevice(Options opts) : options(std::move(opts)) {
+RecordingDevice::RecordingDevice(Options opts) : options(std::move(opts)) { DefaultState(); }
+
+void RecordingDevice::DefaultState() {
   // The defaults of the fixed-function pipeline.
+  state_ = State{};
   auto& rs = state_.renderStates;
   rs[static_cast<size_t>(gfx::RenderState::ZEnable)] = 0;
   rs[static_cast<size_t>(gfx::RenderState::CullMode)] =
@@ -427,6 +430,8 @@ gfx::HResult RecordingDevice::TestCooperativeLevel() {
 gfx::HResult RecordingDevice::Reset(const gfx::PresentParameters& params) {
   calls.push_back("Reset(" + PresentText(params) + ")");
   lastReset = params;
+  // A successful reset returns every state to its default, as on the reference device.
+  if (options.resetResult == gfx::kOk) DefaultState();
   return options.resetResult;
 }
 

@@ -202,6 +202,7 @@ class RecordingDevice : public gfx::Device {
   friend class RecordingFont;
   friend class RecordingSystem;
 
+  void DefaultState();
   gfx::HResult MakeTexture(std::string call, std::string_view bytes, gfx::Format format,
                            std::unique_ptr<gfx::Texture>& out);
   void Forget(RecordingTexture* texture);
