@@ -313,7 +313,7 @@ bool Mixer::EnsureOpen(Voice& voice) {
   SF_INFO header{};
   voice.file = sf_open(voice.path.c_str(), SFM_READ, &header);
   if (voice.file == nullptr) {
-    Problem("Sound file no longer readable: " + voice.path + " (" + sf_strerror(nullptr) + ")");
+    Problem("Sound file no longer readable: " + voice.path);
   } else if (header.channels != voice.sourceChannels || header.samplerate != voice.sourceRate) {
     Problem("Sound file changed while in use: " + voice.path);
   } else if (voice.sourcePosition > 0 &&
@@ -406,8 +406,11 @@ void Mixer::Mix(float* out, int frames) {
     }
     if (paused) continue;
     const uint64_t read = voice->readPosition.load(std::memory_order_relaxed);
-    const uint64_t count =
-        std::min(voice->writePosition.load() - read, static_cast<uint64_t>(frames));
+    const uint64_t written = voice->writePosition.load();
+    // A seek that the decoder took up meanwhile may have put the new sound
+    // after the old: leave it for the next pass, which drops the old.
+    if (voice->flushMark.load() != mark) continue;
+    const uint64_t count = std::min(written - read, static_cast<uint64_t>(frames));
     const float volume = voice->volume.load(std::memory_order_relaxed);
     const float* ring = voice->ring.get();
     for (uint64_t i = 0; i < count; ++i) {

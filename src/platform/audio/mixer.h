@@ -27,10 +27,11 @@ struct Voice;
 class Mixer {
  public:
   static constexpr int kChannels = 2;
-  // Decoded audio kept ahead of the mixer per playing stream (93 ms), in a
-  // ring twice that size: after a seek or restart the sound from before,
-  // which the mixer has yet to drop, still leaves room for the new one.
-  static constexpr uint64_t kAheadFrames = 4096;
+  // Decoded audio kept ahead of the mixer per playing stream (186 ms, so a
+  // busy machine may hold the decoder back that long), in a ring twice that
+  // size: after a seek or restart the sound from before, which the mixer has
+  // yet to drop, still leaves room for the new one.
+  static constexpr uint64_t kAheadFrames = 8192;
   static constexpr uint64_t kRingFrames = 2 * kAheadFrames;
 
   Mixer();
