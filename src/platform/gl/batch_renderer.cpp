@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "support/log.h"
+
 namespace glp {
 
 namespace {
@@ -45,8 +47,9 @@ void SetColor(float out[4], uint32_t argb) {
 
 std::unique_ptr<BatchRenderer> BatchRenderer::Create(const GlApi& gl, std::string& error) {
   std::unique_ptr<BatchRenderer> renderer(new BatchRenderer(gl));
-  renderer->shader_ = StageShader::Create(gl, error);
-  if (!renderer->shader_) return nullptr;
+  renderer->shaders_ = std::make_unique<StageShaders>(gl);
+  // The setup every device starts with must build, or nothing will.
+  if (renderer->shaders_->Get(PipelineState{}, error) == nullptr) return nullptr;
 
   if (gl.GenVertexArrays != nullptr) {
     gl.GenVertexArrays(1, &renderer->vertexArray_);
@@ -55,14 +58,14 @@ std::unique_ptr<BatchRenderer> BatchRenderer::Create(const GlApi& gl, std::strin
   gl.GenBuffers(1, &renderer->buffer_);
   gl.BindBuffer(GL_ARRAY_BUFFER, renderer->buffer_);
   const auto stride = static_cast<GLsizei>(sizeof(BatchVertex));
-  gl.EnableVertexAttribArray(StageShader::kPosition);
-  gl.VertexAttribPointer(StageShader::kPosition, 4, GL_FLOAT, GL_FALSE, stride,
+  gl.EnableVertexAttribArray(StageShaders::kPosition);
+  gl.VertexAttribPointer(StageShaders::kPosition, 4, GL_FLOAT, GL_FALSE, stride,
                          reinterpret_cast<const void*>(offsetof(BatchVertex, x)));
-  gl.EnableVertexAttribArray(StageShader::kColor);
-  gl.VertexAttribPointer(StageShader::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+  gl.EnableVertexAttribArray(StageShaders::kColor);
+  gl.VertexAttribPointer(StageShaders::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                          reinterpret_cast<const void*>(offsetof(BatchVertex, rgba)));
-  gl.EnableVertexAttribArray(StageShader::kTexCoord);
-  gl.VertexAttribPointer(StageShader::kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+  gl.EnableVertexAttribArray(StageShaders::kTexCoord);
+  gl.VertexAttribPointer(StageShaders::kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
                          reinterpret_cast<const void*>(offsetof(BatchVertex, u)));
 
   // What an unbound texture samples as: opaque white.
@@ -117,7 +120,10 @@ void BatchRenderer::SetTarget(GLuint framebuffer, int width, int height) {
 
 void BatchRenderer::Flush() {
   if (vertices_.empty()) return;
-  Apply(batchState_);
+  if (!Apply(batchState_)) {
+    vertices_.clear();  // logged when the program failed to build
+    return;
+  }
   gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(BatchVertex)),
                  vertices_.data(), GL_STREAM_DRAW);
   const GLenum mode =
@@ -127,13 +133,27 @@ void BatchRenderer::Flush() {
   vertices_.clear();
 }
 
-void BatchRenderer::Apply(const PipelineState& state) {
+bool BatchRenderer::Apply(const PipelineState& state) {
   const PipelineState& old = appliedState_;
   const bool all = !applied_;
+  const bool stageChanged = all || state.colorOp != old.colorOp ||
+                            state.colorArg1 != old.colorArg1 || state.colorArg2 != old.colorArg2 ||
+                            state.alphaOp != old.alphaOp || state.alphaArg1 != old.alphaArg1 ||
+                            state.alphaArg2 != old.alphaArg2;
+  if (stageChanged) {
+    std::string error;
+    const StageShaders::Program* program = shaders_->Get(state, error);
+    if (program == nullptr) {
+      AddError("OpenGL device: " + error);
+      applied_ = false;
+      return false;
+    }
+    program_ = program;
+    gl_.UseProgram(program_->name);
+  }
   if (all) {
     gl_.BindFramebuffer(GL_FRAMEBUFFER, target_);
     gl_.Viewport(0, 0, targetWidth_, targetHeight_);
-    gl_.UseProgram(shader_->Program());
     if (vertexArray_ != 0) gl_.BindVertexArray(vertexArray_);
     gl_.BindBuffer(GL_ARRAY_BUFFER, buffer_);
     gl_.ActiveTexture(GL_TEXTURE0);
@@ -145,20 +165,11 @@ void BatchRenderer::Apply(const PipelineState& state) {
     gl_.BindTexture(GL_TEXTURE_2D, state.texture != 0 ? state.texture : white_);
     if (state.texture != 0) ApplyFilters(state);
   }
-  if (all || state.textureFactor != old.textureFactor) {
+  // Each program keeps its own uniform, so a program change sets it again.
+  if ((stageChanged || state.textureFactor != old.textureFactor) && program_->factor >= 0) {
     float factor[4];
     SetColor(factor, state.textureFactor);
-    gl_.Uniform4f(shader_->FactorLocation(), factor[0], factor[1], factor[2], factor[3]);
-  }
-  if (all || state.colorOp != old.colorOp || state.colorArg1 != old.colorArg1 ||
-      state.colorArg2 != old.colorArg2) {
-    gl_.Uniform3i(shader_->ColorStageLocation(), static_cast<GLint>(state.colorOp),
-                  static_cast<GLint>(state.colorArg1), static_cast<GLint>(state.colorArg2));
-  }
-  if (all || state.alphaOp != old.alphaOp || state.alphaArg1 != old.alphaArg1 ||
-      state.alphaArg2 != old.alphaArg2) {
-    gl_.Uniform3i(shader_->AlphaStageLocation(), static_cast<GLint>(state.alphaOp),
-                  static_cast<GLint>(state.alphaArg1), static_cast<GLint>(state.alphaArg2));
+    gl_.Uniform4f(program_->factor, factor[0], factor[1], factor[2], factor[3]);
   }
   if (all || state.blend != old.blend) {
     if (state.blend) {
@@ -183,6 +194,7 @@ void BatchRenderer::Apply(const PipelineState& state) {
   }
   appliedState_ = state;
   applied_ = true;
+  return true;
 }
 
 void BatchRenderer::ApplyFilters(const PipelineState& state) {

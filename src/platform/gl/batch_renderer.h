@@ -40,11 +40,12 @@ class BatchRenderer {
 
  private:
   explicit BatchRenderer(const GlApi& gl) : gl_(gl) {}
-  void Apply(const PipelineState& state);
+  bool Apply(const PipelineState& state);
   void ApplyFilters(const PipelineState& state);
 
   const GlApi& gl_;
-  std::unique_ptr<StageShader> shader_;
+  std::unique_ptr<StageShaders> shaders_;
+  const StageShaders::Program* program_ = nullptr;
   GLuint vertexArray_ = 0;
   GLuint buffer_ = 0;
   GLuint white_ = 0;

@@ -49,7 +49,6 @@ namespace glp {
   X(PFNGLDELETEPROGRAMPROC, DeleteProgram, glDeleteProgram)            \
   X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation, glGetUniformLocation) \
   X(PFNGLUNIFORM1IPROC, Uniform1i, glUniform1i)                        \
-  X(PFNGLUNIFORM3IPROC, Uniform3i, glUniform3i)                        \
   X(PFNGLUNIFORM4FPROC, Uniform4f, glUniform4f)                        \
   X(PFNGLGENBUFFERSPROC, GenBuffers, glGenBuffers)                     \
   X(PFNGLDELETEBUFFERSPROC, DeleteBuffers, glDeleteBuffers)            \

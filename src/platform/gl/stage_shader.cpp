@@ -28,8 +28,8 @@ void main() {
 
 // Argument numbers: 0 diffuse, 1 current (the diffuse colour at stage 0),
 // 2 texture, 3 texture factor, 5 temporary register (never written: zero).
-// Operations: 1 disable, 2 first argument, 3 second argument, 4 modulate,
-// 7 add (saturated).
+// Operations: 1 disable (the diffuse colour passes), 2 first argument,
+// 3 second argument, 4 modulate, 7 add (saturated).
 constexpr const char* kFragmentBody = R"(
 #if __VERSION__ >= 130
 #define VARYING in
@@ -45,8 +45,6 @@ VARYING vec4 vColor;
 VARYING vec2 vTexCoord;
 uniform sampler2D uTexture;
 uniform vec4 uFactor;
-uniform ivec3 uColorStage;
-uniform ivec3 uAlphaStage;
 
 vec4 Argument(int which, vec4 texel) {
   if (which == 2) return texel;
@@ -55,30 +53,47 @@ vec4 Argument(int which, vec4 texel) {
   return vColor;
 }
 
-vec4 Combine(ivec3 stage, vec4 texel) {
-  vec4 a = Argument(stage.y, texel);
-  vec4 b = Argument(stage.z, texel);
-  if (stage.x == 2) return a;
-  if (stage.x == 3) return b;
-  if (stage.x == 4) return a * b;
-  if (stage.x == 7) return min(a + b, vec4(1.0));
+vec4 Combine(int op, int first, int second, vec4 texel) {
+  vec4 a = Argument(first, texel);
+  vec4 b = Argument(second, texel);
+  if (op == 2) return a;
+  if (op == 3) return b;
+  if (op == 4) return a * b;
+  if (op == 7) return min(a + b, vec4(1.0));
   return vColor;
 }
 
 void main() {
-  if (uColorStage.x == 1) {
-    FRAGMENT = vColor;
-    return;
-  }
+#if COLOR_OP == 1
+  FRAGMENT = vColor;
+#else
   vec4 texel = SAMPLE(uTexture, vTexCoord);
-  FRAGMENT = vec4(Combine(uColorStage, texel).rgb, Combine(uAlphaStage, texel).a);
+  FRAGMENT = vec4(Combine(COLOR_OP, COLOR_ARG1, COLOR_ARG2, texel).rgb,
+                  Combine(ALPHA_OP, ALPHA_ARG1, ALPHA_ARG2, texel).a);
+#endif
 }
 )";
 
-GLuint Compile(const GlApi& gl, GLenum kind, const char* header, const char* body,
+uint32_t Key(const PipelineState& s) {
+  return static_cast<uint32_t>(s.colorOp) | static_cast<uint32_t>(s.colorArg1) << 4 |
+         static_cast<uint32_t>(s.colorArg2) << 8 | static_cast<uint32_t>(s.alphaOp) << 12 |
+         static_cast<uint32_t>(s.alphaArg1) << 16 | static_cast<uint32_t>(s.alphaArg2) << 20;
+}
+
+std::string Defines(const PipelineState& s) {
+  auto line = [](const char* name, auto value) {
+    return std::string("#define ") + name + " " + std::to_string(static_cast<uint32_t>(value)) +
+           "\n";
+  };
+  return line("COLOR_OP", s.colorOp) + line("COLOR_ARG1", s.colorArg1) +
+         line("COLOR_ARG2", s.colorArg2) + line("ALPHA_OP", s.alphaOp) +
+         line("ALPHA_ARG1", s.alphaArg1) + line("ALPHA_ARG2", s.alphaArg2);
+}
+
+GLuint Compile(const GlApi& gl, GLenum kind, const std::string& header, const char* body,
                std::string& error) {
   GLuint shader = gl.CreateShader(kind);
-  const char* parts[] = {header, body};
+  const char* parts[] = {header.c_str(), body};
   gl.ShaderSource(shader, 2, parts, nullptr);
   gl.CompileShader(shader);
   GLint ok = GL_FALSE;
@@ -95,46 +110,46 @@ GLuint Compile(const GlApi& gl, GLenum kind, const char* header, const char* bod
 
 }  // namespace
 
-std::unique_ptr<StageShader> StageShader::Create(const GlApi& gl, std::string& error) {
-  const char* header = gl.core ? "#version 330 core\n" : "#version 120\n";
-  GLuint vertex = Compile(gl, GL_VERTEX_SHADER, header, kVertexBody, error);
-  if (vertex == 0) return nullptr;
-  GLuint fragment = Compile(gl, GL_FRAGMENT_SHADER, header, kFragmentBody, error);
-  if (fragment == 0) {
-    gl.DeleteShader(vertex);
-    return nullptr;
-  }
-  std::unique_ptr<StageShader> shader(new StageShader(gl));
-  GLuint program = gl.CreateProgram();
-  shader->program_ = program;
-  gl.AttachShader(program, vertex);
-  gl.AttachShader(program, fragment);
-  gl.BindAttribLocation(program, kPosition, "aPosition");
-  gl.BindAttribLocation(program, kColor, "aColor");
-  gl.BindAttribLocation(program, kTexCoord, "aTexCoord");
-  gl.LinkProgram(program);
-  gl.DeleteShader(vertex);
-  gl.DeleteShader(fragment);
-  GLint ok = GL_FALSE;
-  gl.GetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    GLint length = 0;
-    gl.GetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1), '\0');
-    gl.GetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    error = std::string("shader link failed: ") + log.data();
-    return nullptr;
-  }
-  shader->factor_ = gl.GetUniformLocation(program, "uFactor");
-  shader->colorStage_ = gl.GetUniformLocation(program, "uColorStage");
-  shader->alphaStage_ = gl.GetUniformLocation(program, "uAlphaStage");
-  gl.UseProgram(program);
-  gl.Uniform1i(gl.GetUniformLocation(program, "uTexture"), 0);
-  return shader;
+StageShaders::~StageShaders() {
+  for (const auto& [key, program] : programs_) gl_.DeleteProgram(program.name);
 }
 
-StageShader::~StageShader() {
-  if (program_ != 0) gl_.DeleteProgram(program_);
+const StageShaders::Program* StageShaders::Get(const PipelineState& state, std::string& error) {
+  const uint32_t key = Key(state);
+  if (auto it = programs_.find(key); it != programs_.end()) return &it->second;
+
+  const std::string version = gl_.core ? "#version 330 core\n" : "#version 120\n";
+  GLuint vertex = Compile(gl_, GL_VERTEX_SHADER, version, kVertexBody, error);
+  if (vertex == 0) return nullptr;
+  GLuint fragment = Compile(gl_, GL_FRAGMENT_SHADER, version + Defines(state), kFragmentBody, error);
+  if (fragment == 0) {
+    gl_.DeleteShader(vertex);
+    return nullptr;
+  }
+  GLuint name = gl_.CreateProgram();
+  gl_.AttachShader(name, vertex);
+  gl_.AttachShader(name, fragment);
+  gl_.BindAttribLocation(name, kPosition, "aPosition");
+  gl_.BindAttribLocation(name, kColor, "aColor");
+  gl_.BindAttribLocation(name, kTexCoord, "aTexCoord");
+  gl_.LinkProgram(name);
+  gl_.DeleteShader(vertex);
+  gl_.DeleteShader(fragment);
+  GLint ok = GL_FALSE;
+  gl_.GetProgramiv(name, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    GLint length = 0;
+    gl_.GetProgramiv(name, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1), '\0');
+    gl_.GetProgramInfoLog(name, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    error = std::string("shader link failed: ") + log.data();
+    gl_.DeleteProgram(name);
+    return nullptr;
+  }
+  Program program{name, gl_.GetUniformLocation(name, "uFactor")};
+  gl_.UseProgram(name);
+  gl_.Uniform1i(gl_.GetUniformLocation(name, "uTexture"), 0);
+  return &programs_.emplace(key, program).first->second;
 }
 
 }  // namespace glp

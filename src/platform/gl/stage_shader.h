@@ -1,38 +1,42 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/gl/gl_api.h"
+#include "platform/gl/pipeline_state.h"
 
 namespace glp {
 
-// The one program of the device: positions arrive in clip space (the
-// transforms run on the CPU so that draws can share a batch) and the
-// fragment stage reproduces texture stage 0 of the fixed-function pipeline
-// for the operations and arguments of gfx::TextureOp and gfx::TextureArg.
-class StageShader {
+// The programs of the device: positions arrive in clip space (the transforms
+// run on the CPU so that draws can share a batch) and the fragment stage
+// reproduces texture stage 0 of the fixed-function pipeline. One program is
+// compiled per combination of stage-0 operations and arguments in use, with
+// the combination built in as constants: a software rasteriser runs such a
+// program far faster than one that chooses at every pixel.
+class StageShaders {
  public:
   enum Attribute : GLuint { kPosition = 0, kColor = 1, kTexCoord = 2 };
 
-  static std::unique_ptr<StageShader> Create(const GlApi& gl, std::string& error);
-  ~StageShader();
-  StageShader(const StageShader&) = delete;
-  StageShader& operator=(const StageShader&) = delete;
+  struct Program {
+    GLuint name = 0;
+    GLint factor = -1;  // the texture factor, red, green, blue, alpha
+  };
 
-  GLuint Program() const { return program_; }
-  GLint FactorLocation() const { return factor_; }
-  GLint ColorStageLocation() const { return colorStage_; }
-  GLint AlphaStageLocation() const { return alphaStage_; }
+  explicit StageShaders(const GlApi& gl) : gl_(gl) {}
+  ~StageShaders();
+  StageShaders(const StageShaders&) = delete;
+  StageShaders& operator=(const StageShaders&) = delete;
+
+  // The program for the state's stage-0 setup, compiled at first use; null
+  // with the reason in error when it cannot be built.
+  const Program* Get(const PipelineState& state, std::string& error);
 
  private:
-  explicit StageShader(const GlApi& gl) : gl_(gl) {}
-
   const GlApi& gl_;
-  GLuint program_ = 0;
-  GLint factor_ = -1;
-  GLint colorStage_ = -1;
-  GLint alphaStage_ = -1;
+  std::unordered_map<uint32_t, Program> programs_;
 };
 
 }  // namespace glp
