@@ -19,12 +19,9 @@ std::vector<InputEvent> ReadInputEvents(const std::string& file) {
 
 }  // namespace
 
-int RunGame(const HostOptions& options, const std::vector<std::string>& gameArguments,
-            const std::string& programFolder, const HostPlatform& platform,
-            FixedTickClock* fixedClock, Automation::ScreenshotWriter screenshot) {
-  const GameArguments arguments = ParseGameArguments(gameArguments);
-
-  CD3DGame game(platform);
+void ApplyGameArguments(CD3DGame& game, const GameArguments& arguments,
+                        const std::vector<std::string>& gameArguments,
+                        const std::string& programFolder) {
   TMainForm& form = game.Form();
   form.ProgramFolder = programFolder;
   form.CommandLine = gameArguments;
@@ -36,7 +33,25 @@ int RunGame(const HostOptions& options, const std::vector<std::string>& gameArgu
   form.WindowY = arguments.windowY;
   form.EditList = arguments.editList;
   form.SceneName = arguments.sceneName;
+}
+
+void FinishGame(TMainForm& form) {
+  form.SaveGameBeforeGame();
+  if (Files().FileExists("Link.url")) form.OpenUrlByString("Link.url");
+  if (!form.SurveyShown && Files().FileExists("survey.url")) {
+    form.OpenUrlByString("survey.url");
+    form.SurveyShown = true;
+  }
+}
+
+int RunGame(const HostOptions& options, const std::vector<std::string>& gameArguments,
+            const std::string& programFolder, const HostPlatform& platform,
+            FixedTickClock* fixedClock, Automation::ScreenshotWriter screenshot) {
+  const GameArguments arguments = ParseGameArguments(gameArguments);
   if (arguments.exitAtOnce) return 0;
+
+  CD3DGame game(platform);
+  ApplyGameArguments(game, arguments, gameArguments, programFolder);
 
   Automation automation(options, ReadInputEvents(options.inputFile), *platform.window, fixedClock,
                         std::move(screenshot));
@@ -46,12 +61,6 @@ int RunGame(const HostOptions& options, const std::vector<std::string>& gameArgu
     automation.PostDueEvents();
     game.RunMessageLoop();
   }
-
-  form.SaveGameBeforeGame();
-  if (Files().FileExists("Link.url")) form.OpenUrlByString("Link.url");
-  if (!form.SurveyShown && Files().FileExists("survey.url")) {
-    form.OpenUrlByString("survey.url");
-    form.SurveyShown = true;
-  }
+  FinishGame(game.Form());
   return 0;
 }

@@ -3,8 +3,11 @@
 #include <string>
 
 #include "app/automation.h"
+#include "app/game_arguments.h"
 #include "app/host_options.h"
 #include "app/main_form.h"
+
+class CD3DGame;
 
 // Runs the game in the program folder to its end: creates the application
 // object, runs start-up and the message loop, then the orderly exit (the
@@ -13,3 +16,13 @@
 int RunGame(const HostOptions& options, const std::vector<std::string>& gameArguments,
             const std::string& programFolder, const HostPlatform& platform,
             FixedTickClock* fixedClock, Automation::ScreenshotWriter screenshot);
+
+// Hands the game's own arguments to the application object before Create_:
+// the window mode, the window position, the edit list and the scene name.
+void ApplyGameArguments(CD3DGame& game, const GameArguments& arguments,
+                        const std::vector<std::string>& gameArguments,
+                        const std::string& programFolder);
+
+// The orderly exit once the message loop has ended: the end-of-game hook,
+// then "Link.url", then "survey.url" unless it was shown already.
+void FinishGame(TMainForm& form);

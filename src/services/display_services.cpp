@@ -61,9 +61,8 @@ int SetSystemResolution(TMainForm& form, lua_State* L) {
   // the one the scripts asked for.
   auto makeEngine = [&] {
     form.Engine.reset();
-    form.Engine = std::make_unique<TZunSurfaceEngine3D>(width, height, form.FullScreenMode == 1, 0,
-                                                        0, windowWidth, windowHeight,
-                                                        form.DataPath);
+    form.Engine = std::make_unique<TZunSurfaceEngine3D>(
+        width, height, form.FullScreenMode == 1, 0, 0, windowWidth, windowHeight, form.DataPath);
   };
   makeEngine();
   form.Engine->ForceLinearFilter = !IsDesktopSize(form, width, height);
@@ -81,8 +80,8 @@ int SetSystemResolution(TMainForm& form, lua_State* L) {
     form.Engine->FullScreenDesignSize = {width, height};
     form.Engine->WindowedDesignSize = {width, height};
     const ZunSize desktop = Desktop(form);
-    success =
-        form.Engine->InitD3D(form.WindowHandle, desktop.width, desktop.height, windowed) == gfx::kOk;
+    success = form.Engine->InitD3D(form.WindowHandle, desktop.width, desktop.height, windowed) ==
+              gfx::kOk;
     LogFormat("", *form.Engine);
     form.Engine->ForceLinearFilter = !IsDesktopSize(form, width, height);
     form.Engine->UseFullScreenDesignSize = true;
@@ -166,5 +165,8 @@ void TMainForm::Call_A_ChangeResolution() {
   const ZunSize size = FullScreenMode != 0 ? Engine->FullScreenDesignSize : Engine->WindowedSize;
   AddHint("Call_A_ChangeResolution " + std::to_string(size.width) + " " +
           std::to_string(size.height));
-  Lua->CallGlobal("A_ChangeResolution", {size.width, size.height, true});
+  // A failure here is the end of the game, but an orderly one: code 0.
+  std::string error;
+  if (!Lua->TryCallGlobal("A_ChangeResolution", {size.width, size.height, true}, error))
+    Lua->WriteErrorLines(error, 0);
 }

@@ -95,5 +95,8 @@ void TMainForm::OpenUrlByString(const std::string& target) {
 
 void TMainForm::WOptions_OK_MouseUp_fromCode() {
   if (!Platform.window || Platform.window->DesktopMode().height <= 600 || !Lua) return;
-  Lua->CallGlobal("A_WOptions_OK_MouseUp_fromCode");
+  // A failure here is the end of the game, but an orderly one: code 0.
+  std::string error;
+  if (!Lua->TryCallGlobal("A_WOptions_OK_MouseUp_fromCode", {}, error))
+    Lua->WriteErrorLines(error, 0);
 }
