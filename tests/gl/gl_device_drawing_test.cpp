@@ -350,6 +350,38 @@ TEST_F(DrawingTest, CullingRemovesTrianglesByTheirWindingOnScreen) {
   }
 }
 
+TEST_F(DrawingTest, LegacyContextDrawsTheSamePixels) {
+  auto scene = [this] {
+    std::vector<uint32_t> checker(256);
+    for (int i = 0; i < 256; ++i) checker[i] = ((i / 16 + i % 16) % 2) ? 0xC0FF8000 : 0x6000A0FF;
+    auto texture = Texture(16, 16, checker);
+    auto quad = Buffer(PictureQuad(0, 0, 16, 16, 16, 16, 0xC0FFFFFF));
+    auto line = Buffer({{3, 60, 1, 0xFFFFFF00, 0, 0}, {60, 3, 1, 0xFFFFFF00, 0, 0}});
+    auto font = device_->CreateFont(20, 700);
+    device_->Clear(gfx::kClearTarget, 0xFF102030, 1.0f, 0);
+    Draw({.texture = texture.get(), .buffer = quad.get(), .world = Translation(4, 4)});
+    Draw({.texture = texture.get(), .buffer = quad.get(), .world = Translation(30, 8),
+          .colorPowerFactor = 0x00FF8040});
+    Draw({.texture = texture.get(), .buffer = quad.get(), .world = Translation(12, 30),
+          .additive = true, .filter = gfx::TextureFilter::Linear});
+    device_->SetTexture(0, nullptr);
+    device_->SetStreamSource(0, line.get(), 0, sizeof(gfx::Vertex));
+    device_->DrawPrimitive(gfx::PrimitiveType::LineStrip, 0, 1);
+    font->DrawText("Ab", 30, 36, 0xFFFFFFFF);
+    return Frame();
+  };
+  const glp::FrameImage core = scene();
+  Close();
+  Open(kSize, kSize, glp::ContextVersion::Legacy21);
+  ASSERT_EQ(gl_->Context().Version(), glp::ContextVersion::Legacy21);
+  EXPECT_FALSE(gl_->Context().Api().core);
+  const glp::FrameImage legacy = scene();
+  ASSERT_EQ(core.argb.size(), legacy.argb.size());
+  for (size_t i = 0; i < core.argb.size(); ++i) {
+    ASSERT_TRUE(Near(core.argb[i], legacy.argb[i], 1)) << "pixel " << i;
+  }
+}
+
 TEST_F(DrawingTest, DrawRejectsCallsTheBufferCannotServe) {
   auto buffer = Buffer(PictureQuad(0, 0, 8, 8, 8, 8));
   device_->SetFVF(gfx::kFvfXyzDiffuseTex1);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ class GlDeviceTest : public ::testing::Test {
   void SetUp() override { Open(kSize, kSize); }
   void TearDown() override { Close(); }
 
-  void Open(int width, int height) {
+  // Any context version, or exactly the one given.
+  void Open(int width, int height, std::optional<glp::ContextVersion> version = std::nullopt) {
     if (SDL_getenv("SDL_VIDEODRIVER") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << "SDL video: " << SDL_GetError();
     window_ = SDL_CreateWindow("gl test", 0, 0, width, height,
@@ -39,7 +41,10 @@ class GlDeviceTest : public ::testing::Test {
     params.backBufferFormat = gfx::Format::X8R8G8B8;
     params.windowed = true;
     params.deviceWindow = &gameWindow_;
-    ASSERT_EQ(system_->CreateDevice(0, &gameWindow_, params, device_), gfx::kOk)
+    const gfx::HResult created =
+        version ? glp::GlDevice::Create(window_, params, *version, device_)
+                : system_->CreateDevice(0, &gameWindow_, params, device_);
+    ASSERT_EQ(created, gfx::kOk)
         << "no OpenGL device could be created on the \"" << SDL_GetCurrentVideoDriver()
         << "\" video driver; these tests need Mesa (llvmpipe) with EGL: " << SDL_GetError();
     gl_ = dynamic_cast<glp::GlDevice*>(device_.get());

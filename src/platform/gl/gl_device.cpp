@@ -69,6 +69,20 @@ HResult GlDevice::Create(SDL_Window* window, const gfx::PresentParameters& param
                          std::unique_ptr<gfx::Device>& out) {
   std::string error;
   std::unique_ptr<GlContext> context = GlContext::Create(window, error);
+  return Create(std::move(context), error, params, out);
+}
+
+HResult GlDevice::Create(SDL_Window* window, const gfx::PresentParameters& params,
+                         ContextVersion version, std::unique_ptr<gfx::Device>& out) {
+  std::string error;
+  std::unique_ptr<GlContext> context = GlContext::Create(window, version, error);
+  return Create(std::move(context), error, params, out);
+}
+
+HResult GlDevice::Create(std::unique_ptr<GlContext> context, const std::string& contextError,
+                         const gfx::PresentParameters& params, std::unique_ptr<gfx::Device>& out) {
+  out.reset();
+  std::string error = contextError;
   if (!context) {
     AddError("OpenGL device: no OpenGL context: " + error);
     return gfx::kFail;
@@ -81,7 +95,7 @@ HResult GlDevice::Create(SDL_Window* window, const gfx::PresentParameters& param
   }
   int width = 0;
   int height = 0;
-  BackBufferSize(window, params, width, height);
+  BackBufferSize(context->Window(), params, width, height);
   std::unique_ptr<BackBuffers> buffers = BackBuffers::Create(context->Api(), width, height, error);
   if (!buffers) {
     AddError("OpenGL device: " + error);
@@ -198,14 +212,16 @@ HResult GlDevice::Present() {
   int windowWidth = 0;
   int windowHeight = 0;
   SDL_GL_GetDrawableSize(window, &windowWidth, &windowHeight);
-  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-  gl.Viewport(0, 0, windowWidth, windowHeight);
-  gl.Disable(GL_SCISSOR_TEST);
-  gl.ClearColor(0, 0, 0, 1);
-  gl.Clear(GL_COLOR_BUFFER_BIT);
   const int width = buffers_->Width();
   const int height = buffers_->Height();
   const ViewRect shown = Letterbox(width, height, windowWidth, windowHeight);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (shown.width != windowWidth || shown.height != windowHeight) {
+    gl.Viewport(0, 0, windowWidth, windowHeight);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.ClearColor(0, 0, 0, 1);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+  }
   if (shown.width > 0) {
     const bool exact = shown.width == width && shown.height == height;
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, buffers_->Back());

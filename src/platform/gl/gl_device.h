@@ -44,6 +44,9 @@ class GlDevice : public gfx::Device {
   // returns kFail when that is impossible.
   static gfx::HResult Create(SDL_Window* window, const gfx::PresentParameters& params,
                              std::unique_ptr<gfx::Device>& out);
+  // The same on a context of exactly that version (to test the older path).
+  static gfx::HResult Create(SDL_Window* window, const gfx::PresentParameters& params,
+                             ContextVersion version, std::unique_ptr<gfx::Device>& out);
   ~GlDevice() override;
 
   gfx::HResult TestCooperativeLevel() override;
@@ -98,6 +101,9 @@ class GlDevice : public gfx::Device {
   const GlApi& BeginGlWork();
 
  private:
+  static gfx::HResult Create(std::unique_ptr<GlContext> context, const std::string& error,
+                             const gfx::PresentParameters& params,
+                             std::unique_ptr<gfx::Device>& out);
   GlDevice(std::unique_ptr<GlContext> context, std::unique_ptr<BatchRenderer> renderer,
            std::unique_ptr<BackBuffers> buffers, bool depthBuffer);
   void ResetState();
