@@ -6,39 +6,44 @@
 #include "app/window_system.h"
 #include "support/log.h"
 
-std::vector<WindowMessage> MessagesFor(const InputEvent& event) {
+std::vector<WindowMessage> MessagesFor(const InputEvent& event, ScreenSize clientSize) {
   using Kind = InputEvent::Kind;
-  const int32_t point = PackPoint(event.x, event.y);
   const uint32_t code = static_cast<uint32_t>(event.x);
+  // Mouse messages come after the cursor question, as the platform sends them.
+  auto mouse = [&event](uint32_t message, uint32_t held) -> std::vector<WindowMessage> {
+    return {SetCursorMessage(message), MouseMessage(message, event.x, event.y, held)};
+  };
   switch (event.kind) {
     case Kind::Move:
-      return {{WM_MOUSEMOVE, 0, point}};
+      return mouse(WM_MOUSEMOVE, 0);
     case Kind::Down:
-      return {{WM_LBUTTONDOWN, MK_LBUTTON, point}};
+      return mouse(WM_LBUTTONDOWN, MK_LBUTTON);
     case Kind::Up:
-      return {{WM_LBUTTONUP, 0, point}};
+      return mouse(WM_LBUTTONUP, 0);
     case Kind::RightDown:
-      return {{WM_RBUTTONDOWN, MK_RBUTTON, point}};
+      return mouse(WM_RBUTTONDOWN, MK_RBUTTON);
     case Kind::RightUp:
-      return {{WM_RBUTTONUP, 0, point}};
+      return mouse(WM_RBUTTONUP, 0);
     case Kind::Key:
-      return {{WM_KEYDOWN, code, 0}};
+      return {KeyDownMessage(code)};
     case Kind::KeyUp:
-      return {{WM_KEYUP, code, 0}};
+      return {KeyUpMessage(code)};
     case Kind::Char:
-      return {{WM_CHAR, code, 0}};
+      return {CharMessage(code)};
     case Kind::SysKey:
-      return {{WM_SYSKEYDOWN, code, 0}};
+      return {SysKeyDownMessage(code)};
     case Kind::Activate:
-      return {{WM_ACTIVATEAPP, code, 0}};
-    case Kind::Minimize:
-      return {{WM_ACTIVATE, WA_INACTIVE | (1u << 16), 0},
-              {WM_ACTIVATEAPP, 0, 0},
-              {WM_SIZE, SIZE_MINIMIZED, 0}};
-    case Kind::Restore:
-      return {{WM_SIZE, SIZE_RESTORED, 0}, {WM_ACTIVATEAPP, 1, 0}, {WM_ACTIVATE, WA_ACTIVE, 0}};
+      return {ActivateAppMessage(code != 0)};
+    case Kind::Minimize: {
+      const auto minimize = MinimizeMessages();
+      return {minimize[0], ActivateAppMessage(false), minimize[1]};
+    }
+    case Kind::Restore: {
+      const auto restore = RestoreMessages(clientSize.width, clientSize.height);
+      return {restore[0], ActivateAppMessage(true), restore[1]};
+    }
     case Kind::Close:
-      return {{WM_CLOSE, 0, 0}};
+      return {CloseMessage()};
     case Kind::Clipboard:
       break;
   }
@@ -69,7 +74,8 @@ void Automation::PostDueEvents() {
       window_.SetClipboardText(event.text);
       continue;
     }
-    for (const WindowMessage& message : MessagesFor(event)) window_.PostMessage(message);
+    for (const WindowMessage& message : MessagesFor(event, window_.ClientSize()))
+      window_.PostMessage(message);
   }
 }
 

@@ -9,9 +9,8 @@
 #include "app/host_options.h"
 #include "app/input_script.h"
 #include "app/window_messages.h"
+#include "app/window_system.h"
 #include "support/clock.h"
-
-class WindowSystem;
 
 // A clock whose tick count advances by a fixed step per frame, so that a
 // run is the same every time. The calendar time stays real.
@@ -31,8 +30,8 @@ class FixedTickClock : public Clock {
 };
 
 // The window messages an --input event stands for, built exactly as the
-// platform builds real ones.
-std::vector<WindowMessage> MessagesFor(const InputEvent& event);
+// platform builds real ones; a restored window gets back clientSize.
+std::vector<WindowMessage> MessagesFor(const InputEvent& event, ScreenSize clientSize = {});
 
 // Drives a run from the host options: injects the --input events before
 // the frame they name, writes screenshots after their frame, advances the
