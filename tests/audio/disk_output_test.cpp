@@ -152,4 +152,46 @@ TEST_F(DiskOutput, APausedStreamResumesWhereItStopped) {
   for (int64_t i = 0; i < kFrames; ++i) ASSERT_EQ(heard[i].left, Ramp(i)) << i;
 }
 
+// Restarts, seeks and frees in quick succession while the device mixes as
+// fast as it can: nothing breaks, and every frame heard is a frame of the
+// file, whole.
+TEST_F(DiskOutput, ControlsRacingTheDeviceNeverCorruptTheSound) {
+  const std::string path = folder_.File("ramp.wav");
+  ASSERT_TRUE(
+      sound_test::WriteSound(path, sound_test::kWavFloat, 44100, 2, 50000, sound_test::RampSample));
+  sounds_->Start();
+  SoundSystem::Handle h = sounds_->StreamCreateFile(path);
+  for (int i = 0; i < 300; ++i) {
+    switch (i % 5) {
+      case 0:
+        sounds_->ChannelPlay(h, true);
+        break;
+      case 1:
+        sounds_->ChannelSetPosition(h, static_cast<uint64_t>(i) * 4 * 97);
+        break;
+      case 2:
+        sounds_->ChannelStop(h);
+        sounds_->ChannelPlay(h, false);
+        break;
+      case 3:
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        break;
+      default:
+        ASSERT_TRUE(sounds_->StreamFree(h));
+        h = sounds_->StreamCreateFile(path);
+        sounds_->ChannelPlay(h, true);
+    }
+  }
+  sounds_->ChannelSetPosition(h, 49000 * 4);
+  const std::vector<Frame> heard = Heard({h});
+  ASSERT_FALSE(heard.empty());
+  for (const Frame& frame : heard) {
+    const int64_t n = sound_test::RampFrame(frame.left);
+    ASSERT_GE(n, 0);
+    ASSERT_LT(n, 50000);
+    ASSERT_EQ(frame.left, Ramp(n));
+    ASSERT_EQ(frame.right, -Ramp(n));
+  }
+}
+
 }  // namespace

@@ -412,11 +412,14 @@ void Mixer::Mix(float* out, int frames) {
     if (voice->flushMark.load() != mark) continue;
     const uint64_t count = std::min(written - read, static_cast<uint64_t>(frames));
     const float volume = voice->volume.load(std::memory_order_relaxed);
-    const float* ring = voice->ring.get();
-    for (uint64_t i = 0; i < count; ++i) {
-      const uint64_t at = ((read + i) & kRingMask) * kChannels;
-      out[i * kChannels] += ring[at] * volume;
-      out[i * kChannels + 1] += ring[at + 1] * volume;
+    if (count > 0) {
+      // The decoder makes the ring before the first frame it publishes.
+      const float* ring = voice->ring.get();
+      for (uint64_t i = 0; i < count; ++i) {
+        const uint64_t at = ((read + i) & kRingMask) * kChannels;
+        out[i * kChannels] += ring[at] * volume;
+        out[i * kChannels + 1] += ring[at + 1] * volume;
+      }
     }
     voice->readPosition.store(read + count);
     voice->played.store(voice->played.load(std::memory_order_relaxed) + count);
