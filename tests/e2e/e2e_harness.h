@@ -1,0 +1,94 @@
+#pragma once
+
+// Runs the real host binary on a copy of a test game and reads what it left
+// behind: exit code, stdout, stderr, screenshots, logs and the stores.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+struct RunOptions {
+  RunOptions(std::vector<std::string> arguments, uint32_t frameCount)
+      : gameArguments(std::move(arguments)), frames(frameCount) {}
+  RunOptions& Input(std::string text) {
+    input = std::move(text);
+    return *this;
+  }
+  RunOptions& Screenshot(uint32_t frame, std::string file) {
+    screenshots.emplace_back(frame, std::move(file));
+    return *this;
+  }
+
+  std::vector<std::string> gameArguments;                     // the game's own ("-w", "-e", ...)
+  uint32_t frames = 10;                                       // 0: no --frames
+  std::string input;                                          // --input file content; empty: none
+  std::vector<std::pair<uint32_t, std::string>> screenshots;  // frame, file name in the work folder
+  int timeoutSeconds = 60;
+};
+
+struct RunResult {
+  int exitCode = -1;  // -1 when the process did not exit on its own
+  bool timedOut = false;
+  std::string out;
+  std::string err;
+};
+
+// The folder of a test game under tests/games, and the bundled default game.
+std::filesystem::path TestGame(const std::string& name);
+std::filesystem::path DefaultGame();
+
+// A fresh work folder holding a copy of a game folder as the program folder,
+// plus its own HOME and XDG_DATA_HOME, removed again at the end (kept when
+// QV_E2E_KEEP is set, for a look after a failure). Several runs of one
+// GameRun share the folder, so a second run sees what the first one saved.
+class GameRun {
+ public:
+  explicit GameRun(const std::filesystem::path& game);
+  ~GameRun();
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
+
+  RunResult Run(const RunOptions& options) const;
+
+  const std::filesystem::path& Work() const { return work_; }
+  const std::filesystem::path& GameDir() const { return gameDir_; }
+  // XDG_DATA_HOME/Tessarine/<project>
+  std::filesystem::path DataFolder(const std::string& project) const;
+
+ private:
+  std::filesystem::path work_, gameDir_, home_, dataHome_;
+};
+
+// A decoded screenshot, 8 bits per channel.
+struct Rgba {
+  int r = 0, g = 0, b = 0, a = 0;
+};
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;  // RGBA rows, top first
+  Rgba At(int x, int y) const;
+};
+std::optional<Image> ReadPng(const std::filesystem::path& file);
+
+// Whether the pixel is within tolerance of the colour in each of r, g, b.
+bool Near(const Rgba& pixel, const Rgba& expected, int tolerance);
+
+std::optional<std::string> ReadText(const std::filesystem::path& file);
+// Lines without their CR LF (or LF) ends.
+std::vector<std::string> ReadLines(const std::filesystem::path& file);
+// The key=value items of a store file (GameParams.txt, Profile.txt); a
+// protected profile holds the same bytes as a plain one.
+std::vector<std::pair<std::string, std::string>> ReadStore(const std::filesystem::path& file);
+std::optional<std::string> StoreValue(const std::filesystem::path& file, const std::string& key);
+
+// Lines of the list that start with the prefix, in order.
+std::vector<std::string> WithPrefix(const std::vector<std::string>& lines,
+                                    const std::string& prefix);
+
+}  // namespace e2e

@@ -1,0 +1,322 @@
+#!/usr/bin/env python3
+"""Generates the pictures and sounds of the bundled default game and of the
+end-to-end test games.
+
+Only the standard library is used: PNGs are written with zlib and struct,
+WAVs with the wave module; the music is turned into Ogg Vorbis by sox when it
+is installed (a WAV is kept otherwise). Every output is a pure function of
+this file, so running it again reproduces the committed files byte for byte.
+
+Usage: tools/make_assets.py [--check]
+  --check   regenerate into memory and report files that differ, write nothing
+"""
+
+import math
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import wave
+import zlib
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+DEFAULT_GAME = ROOT / "games" / "default" / "data"
+TEST_GAMES = ROOT / "tests" / "games"
+
+
+# --------------------------------------------------------------------------
+# Pictures
+
+
+class Canvas:
+    """An RGBA picture with straight (not premultiplied) alpha."""
+
+    def __init__(self, width, height):
+        self.width = width
+        self.height = height
+        self.pixels = bytearray(width * height * 4)
+
+    def put(self, x, y, rgba):
+        if 0 <= x < self.width and 0 <= y < self.height:
+            i = (y * self.width + x) * 4
+            self.pixels[i:i + 4] = bytes(clamp_byte(c) for c in rgba)
+
+    def fill_rect(self, left, top, width, height, rgba):
+        for y in range(top, top + height):
+            for x in range(left, left + width):
+                self.put(x, y, rgba)
+
+    def paint(self, left, top, width, height, shader, samples=4):
+        """Fills a region from shader(u, v) -> (r, g, b, a) or None, where
+        (u, v) is the point in region pixels. Each pixel averages
+        samples x samples points, so edges come out smooth."""
+        for y in range(height):
+            for x in range(width):
+                acc = [0.0, 0.0, 0.0, 0.0]
+                for sy in range(samples):
+                    for sx in range(samples):
+                        u = x + (sx + 0.5) / samples
+                        v = y + (sy + 0.5) / samples
+                        colour = shader(u, v)
+                        if colour is None:
+                            continue
+                        r, g, b, a = colour
+                        acc[0] += r * a
+                        acc[1] += g * a
+                        acc[2] += b * a
+                        acc[3] += a
+                n = samples * samples
+                alpha = acc[3] / n
+                if alpha <= 0:
+                    self.put(left + x, top + y, (0, 0, 0, 0))
+                    continue
+                self.put(left + x, top + y,
+                         (acc[0] / acc[3], acc[1] / acc[3], acc[2] / acc[3], alpha))
+
+
+def clamp_byte(value):
+    return max(0, min(255, int(round(value))))
+
+
+def png_bytes(canvas):
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    stride = canvas.width * 4
+    raw = bytearray()
+    for y in range(canvas.height):
+        raw.append(0)  # filter type None: simple and deterministic
+        raw += canvas.pixels[y * stride:(y + 1) * stride]
+    header = struct.pack(">IIBBBBB", canvas.width, canvas.height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def mix(a, b, t):
+    return tuple(x + (y - x) * t for x, y in zip(a, b))
+
+
+def star_shader(size, points=5, inner=0.45, colour=(255, 244, 200)):
+    c = size / 2.0
+    outer_r = size / 2.0 - 1
+
+    def shade(u, v):
+        dx, dy = u - c, v - c
+        r = math.hypot(dx, dy)
+        angle = math.atan2(dy, dx) + math.pi / 2
+        sector = (angle % (2 * math.pi / points)) / (2 * math.pi / points)
+        edge = outer_r * (inner + (1 - inner) * abs(1 - 2 * sector) ** 1.6)
+        if r > edge:
+            return None
+        warm = mix(colour, (255, 255, 255), max(0.0, 1 - r / (outer_r * 0.5)))
+        return warm + (255,)
+
+    return shade
+
+
+def glow_shader(size):
+    c = size / 2.0
+
+    def shade(u, v):
+        r = math.hypot(u - c, v - c) / c
+        if r >= 1:
+            return None
+        return (255, 255, 255, 255 * (1 - r) ** 2)
+
+    return shade
+
+
+def gem_shader(size, base):
+    c = size / 2.0
+    light = mix(base, (255, 255, 255), 0.65)
+    dark = mix(base, (0, 0, 0), 0.55)
+
+    def shade(u, v):
+        dx, dy = (u - c) / (c - 2), (v - c) / (c - 2)
+        # An octagonal cut: inside both the square and the diamond.
+        if max(abs(dx), abs(dy)) > 0.82 or abs(dx) + abs(dy) > 1.15:
+            return None
+        if abs(dx) + abs(dy) < 0.45:  # the table facet
+            return mix(base, light, 0.5) + (255,)
+        facet = 0.5 + 0.5 * (-dx - dy) / max(1e-6, abs(dx) + abs(dy))
+        return mix(dark, light, facet) + (255,)
+
+    return shade
+
+
+def rounded_rect_shader(width, height, radius, fill, border, border_width=3):
+    def shade(u, v):
+        x = min(u, width - u)
+        y = min(v, height - v)
+        if x < radius and y < radius:
+            d = radius - math.hypot(radius - x, radius - y)
+        else:
+            d = min(x, y)
+        if d < 0:
+            return None
+        return border if d < border_width else fill
+
+    return shade
+
+
+def ring_shader(size, inner, outer, colour):
+    c = size / 2.0
+
+    def shade(u, v):
+        r = math.hypot(u - c, v - c)
+        return colour if inner <= r <= outer else None
+
+    return shade
+
+
+def default_atlas():
+    """The scene's pictures; positions match the texture block of AllLua.lua."""
+    atlas = Canvas(256, 256)
+    top, bottom = (12, 16, 48), (92, 44, 96)
+    for y in range(128):
+        atlas.fill_rect(0, y, 8, 1, mix(top, bottom, y / 127.0) + (255,))
+    atlas.paint(16, 0, 32, 32, star_shader(32))
+    atlas.paint(48, 0, 64, 64, glow_shader(64), samples=2)
+    atlas.paint(112, 0, 48, 48, gem_shader(48, (220, 40, 60)))
+    atlas.paint(160, 0, 48, 48, gem_shader(48, (40, 200, 90)))
+    atlas.paint(208, 0, 48, 48, gem_shader(48, (50, 110, 235)))
+    return atlas
+
+
+def default_ui():
+    ui = Canvas(256, 128)
+    ui.paint(0, 0, 160, 64,
+             rounded_rect_shader(160, 64, 12, (18, 52, 64, 215), (120, 220, 230, 255)),
+             samples=2)
+    for x in range(160):
+        t = x / 159.0
+        ui.fill_rect(x, 70, 1, 16, mix((250, 200, 60), (240, 90, 40), t) + (255,))
+    for y in range(64):
+        for x in range(64):
+            stripe = ((x + y) // 8) % 2
+            ui.put(160 + x, y, (250, 250, 250, 255) if stripe else (220, 60, 70, 255))
+    ui.paint(176, 70, 48, 48, ring_shader(48, 17, 22, (255, 255, 255, 255)))
+    return ui
+
+
+def test_atlas():
+    """Solid squares and a ring for the pixel and hit tests."""
+    atlas = Canvas(64, 64)
+    for i, colour in enumerate([(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 0)]):
+        atlas.fill_rect(16 * i, 0, 16, 16, colour + (255,))
+    # Ring around the centre (15.5, 15.5) of the 32x32 cell at (0, 16):
+    # opaque for pixel centres between 7.5 and 14.5 away, transparent elsewhere.
+    for y in range(32):
+        for x in range(32):
+            r = math.hypot(x - 15.5, y - 15.5)
+            if 7.5 <= r <= 14.5:
+                atlas.put(x, 16 + y, (255, 255, 255, 255))
+    atlas.fill_rect(32, 16, 16, 16, (255, 255, 255, 255))
+    return atlas
+
+
+# --------------------------------------------------------------------------
+# Sounds
+
+
+def wav_bytes(samples, rate):
+    path = Path(tempfile.mkdtemp()) / "sound.wav"
+    try:
+        with wave.open(str(path), "wb") as out:
+            out.setnchannels(1)
+            out.setsampwidth(2)
+            out.setframerate(rate)
+            out.writeframes(b"".join(struct.pack("<h", clamp_sample(s)) for s in samples))
+        return path.read_bytes()
+    finally:
+        shutil.rmtree(path.parent)
+
+
+def clamp_sample(value):
+    return max(-32767, min(32767, int(round(value * 32767))))
+
+
+def click_samples(rate, seconds, pitch):
+    n = int(round(rate * seconds))
+    return [0.6 * math.sin(2 * math.pi * pitch * (i / rate) * (1 + 0.5 * i / n)) *
+            (1 - i / n) ** 2 for i in range(n)]
+
+
+def music_samples(rate):
+    """Eight seconds of a soft pentatonic arpeggio that loops cleanly."""
+    notes = [0, 4, 7, 9, 12, 9, 7, 4, 2, 5, 9, 12, 14, 12, 9, 5]
+    step = 0.5
+    base = 220.0
+    out = [0.0] * int(rate * step * len(notes))
+    for k, semitone in enumerate(notes):
+        f = base * 2 ** (semitone / 12.0)
+        start = int(k * step * rate)
+        length = int(step * rate * 1.6)
+        for i in range(length):
+            j = (start + i) % len(out)
+            t = i / rate
+            env = min(1.0, t / 0.02) * math.exp(-3.0 * t)
+            out[j] += 0.25 * env * (math.sin(2 * math.pi * f * t) +
+                                    0.3 * math.sin(4 * math.pi * f * t))
+    return out
+
+
+def ogg_bytes(wav):
+    """Ogg Vorbis through sox, or None when sox is missing. -R keeps sox's
+    random numbers (the Ogg serial number) the same on every run."""
+    sox = shutil.which("sox")
+    if sox is None:
+        return None
+    folder = Path(tempfile.mkdtemp())
+    try:
+        (folder / "in.wav").write_bytes(wav)
+        subprocess.run([sox, "-R", "-q", str(folder / "in.wav"), "-C", "0",
+                        str(folder / "out.ogg")], check=True)
+        return (folder / "out.ogg").read_bytes()
+    finally:
+        shutil.rmtree(folder)
+
+
+# --------------------------------------------------------------------------
+
+
+def outputs():
+    files = {
+        DEFAULT_GAME / "Textures" / "atlas.png": png_bytes(default_atlas()),
+        DEFAULT_GAME / "Textures" / "ui.png": png_bytes(default_ui()),
+        DEFAULT_GAME / "sounds" / "click.wav": wav_bytes(click_samples(22050, 0.12, 880), 22050),
+        TEST_GAMES / "drawing" / "data" / "Textures" / "atlas.png": png_bytes(test_atlas()),
+        # 2000 samples at 8000 Hz: exactly 250 ms.
+        TEST_GAMES / "drawing" / "data" / "sounds" / "click.wav":
+            wav_bytes(click_samples(8000, 0.25, 440), 8000),
+    }
+    music = wav_bytes(music_samples(22050), 22050)
+    ogg = ogg_bytes(music)
+    if ogg is not None:
+        files[DEFAULT_GAME / "sounds" / "music.ogg"] = ogg
+    else:
+        files[DEFAULT_GAME / "sounds" / "music.wav"] = music
+    return files
+
+
+def main(argv):
+    check = "--check" in argv[1:]
+    differing = []
+    for path, data in outputs().items():
+        if check:
+            if not path.exists() or path.read_bytes() != data:
+                differing.append(path)
+            continue
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(data)
+        print(f"{path.relative_to(ROOT)}  {len(data)} bytes")
+    for path in differing:
+        print(f"differs: {path.relative_to(ROOT)}")
+    return 1 if differing else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
