@@ -15,16 +15,69 @@
 
 namespace {
 
+char LowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // Keys are matched in place: lowering them into new strings would cost an
 // allocation per pair on every picture of every frame.
 bool KeyIs(std::string_view key, std::string_view lowerName) {
   if (key.size() != lowerName.size()) return false;
-  for (size_t i = 0; i < key.size(); ++i) {
-    char c = key[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lowerName[i]) return false;
-  }
+  for (size_t i = 0; i < key.size(); ++i)
+    if (LowerChar(key[i]) != lowerName[i]) return false;
   return true;
+}
+
+enum class Key {
+  Other,
+  Src,
+  X,
+  Y,
+  Alpha,
+  Color,
+  ColorPower,
+  OutputMode,
+  Angle,
+  ScaleX,
+  ScaleY,
+  TransX,
+  TransY,
+  Filter,
+  Rect,
+  Splash
+};
+
+// The first letter narrows the candidates, so a pair costs one or two
+// comparisons.
+Key KeyOf(std::string_view key) {
+  if (key.empty()) return Key::Other;
+  switch (LowerChar(key[0])) {
+    case 's':
+      if (KeyIs(key, "src")) return Key::Src;
+      if (KeyIs(key, "scalex")) return Key::ScaleX;
+      if (KeyIs(key, "scaley")) return Key::ScaleY;
+      if (KeyIs(key, "splash")) return Key::Splash;
+      return Key::Other;
+    case 'x':
+      return KeyIs(key, "x") ? Key::X : Key::Other;
+    case 'y':
+      return KeyIs(key, "y") ? Key::Y : Key::Other;
+    case 'a':
+      if (KeyIs(key, "alpha")) return Key::Alpha;
+      return KeyIs(key, "angle") ? Key::Angle : Key::Other;
+    case 'c':
+      if (KeyIs(key, "color")) return Key::Color;
+      return KeyIs(key, "colorpower") ? Key::ColorPower : Key::Other;
+    case 'o':
+      return KeyIs(key, "outputmode") ? Key::OutputMode : Key::Other;
+    case 't':
+      if (KeyIs(key, "transx")) return Key::TransX;
+      return KeyIs(key, "transy") ? Key::TransY : Key::Other;
+    case 'f':
+      return KeyIs(key, "filter") ? Key::Filter : Key::Other;
+    case 'r':
+      return KeyIs(key, "rect") ? Key::Rect : Key::Other;
+    default:
+      return Key::Other;
+  }
 }
 
 // Positions beyond the arguments read as nil, without touching the stack.
@@ -48,54 +101,83 @@ class PairReader {
   int top_;
 };
 
+// The surface a picture name draws: its own, or for a duplicate the one of
+// the record it was copied from. Duplicates only ever follow the block's
+// records and never take a name already in the table, so the first record
+// of a name is a duplicate exactly when a record of the duplicate tail has
+// that name; scanning the tail alone spares every draw a walk through the
+// whole table.
+std::string_view DrawnName(const TPictureTable& pictures, std::string_view name) {
+  for (size_t i = pictures.size(); i-- > 0 && pictures[i].SourceIndex >= 0;) {
+    const tTexSurface& duplicate = pictures[i];
+    if (duplicate.Name != name) continue;
+    const auto source = static_cast<size_t>(duplicate.SourceIndex);
+    return source < pictures.size() ? std::string_view(pictures[source].Name) : name;
+  }
+  return name;
+}
+
 }  // namespace
 
 DrawPictureArgs ReadDrawPictureArgs(lua_State* L) {
   const PairReader pairs(L);
   DrawPictureArgs a;
-  for (int i = 1; i <= pairs.Top();) {
-    const std::string_view key = pairs.Text(i);
+  for (int i = 1; i <= pairs.Top(); i += 2) {
     const int v = i + 1;
-    if (KeyIs(key, "rect")) {
-      a.rect = gfx::Rect{static_cast<int32_t>(pairs.Rounded(v)),
-                         static_cast<int32_t>(pairs.Rounded(v + 1)),
-                         static_cast<int32_t>(pairs.Rounded(v + 2)),
-                         static_cast<int32_t>(pairs.Rounded(v + 3))};
-      i += 5;
-      continue;
+    switch (KeyOf(pairs.Text(i))) {
+      case Key::Src:
+        a.src = pairs.Text(v);
+        break;
+      case Key::X:
+        a.x = pairs.Number(v);
+        break;
+      case Key::Y:
+        a.y = pairs.Number(v);
+        break;
+      case Key::Alpha:
+        a.alpha = pairs.LowByte(v);
+        break;
+      case Key::Color:
+        a.color = static_cast<int32_t>(static_cast<uint32_t>(pairs.Rounded(v)));
+        break;
+      case Key::ColorPower:
+        a.colorPower = pairs.LowByte(v);
+        if (a.colorPower == 255) a.colorPower = 254;
+        break;
+      case Key::OutputMode:
+        a.outputMode = pairs.LowByte(v);
+        break;
+      case Key::Angle:
+        a.angle = pairs.Number(v);
+        break;
+      case Key::ScaleX:
+        a.scaleX = pairs.Number(v);
+        break;
+      case Key::ScaleY:
+        a.scaleY = pairs.Number(v);
+        break;
+      case Key::TransX:
+        a.transX = pairs.Number(v);
+        break;
+      case Key::TransY:
+        a.transY = pairs.Number(v);
+        break;
+      case Key::Filter:
+        a.filter = pairs.Boolean(v);
+        break;
+      case Key::Splash:
+        a.splash = pairs.Boolean(v);
+        break;
+      case Key::Rect:
+        a.rect = gfx::Rect{
+            static_cast<int32_t>(pairs.Rounded(v)), static_cast<int32_t>(pairs.Rounded(v + 1)),
+            static_cast<int32_t>(pairs.Rounded(v + 2)), static_cast<int32_t>(pairs.Rounded(v + 3))};
+        i += 3;  // four values
+        break;
+      case Key::Other:
+        // "dest", "bump" and unknown keys take their value with them unread.
+        break;
     }
-    if (KeyIs(key, "src")) {
-      a.src = pairs.Text(v);
-    } else if (KeyIs(key, "x")) {
-      a.x = pairs.Number(v);
-    } else if (KeyIs(key, "y")) {
-      a.y = pairs.Number(v);
-    } else if (KeyIs(key, "alpha")) {
-      a.alpha = pairs.LowByte(v);
-    } else if (KeyIs(key, "color")) {
-      a.color = static_cast<int32_t>(static_cast<uint32_t>(pairs.Rounded(v)));
-    } else if (KeyIs(key, "colorpower")) {
-      a.colorPower = pairs.LowByte(v);
-      if (a.colorPower == 255) a.colorPower = 254;
-    } else if (KeyIs(key, "outputmode")) {
-      a.outputMode = pairs.LowByte(v);
-    } else if (KeyIs(key, "angle")) {
-      a.angle = pairs.Number(v);
-    } else if (KeyIs(key, "scalex")) {
-      a.scaleX = pairs.Number(v);
-    } else if (KeyIs(key, "scaley")) {
-      a.scaleY = pairs.Number(v);
-    } else if (KeyIs(key, "transx")) {
-      a.transX = pairs.Number(v);
-    } else if (KeyIs(key, "transy")) {
-      a.transY = pairs.Number(v);
-    } else if (KeyIs(key, "filter")) {
-      a.filter = pairs.Boolean(v);
-    } else if (KeyIs(key, "splash")) {
-      a.splash = pairs.Boolean(v);
-    }
-    // "dest", "bump" and unknown keys take their value with them unread.
-    i += 2;
   }
   return a;
 }
@@ -104,13 +186,7 @@ bool ResolveDrawPicture(const TMainForm& form, const DrawPictureArgs& args, Engi
   if (args.alpha == 0 || args.src.empty()) return false;
   const TransformGroups& group = form.Groups;
 
-  call.name = args.src;
-  const int32_t index = FindPicture(form.Pictures, args.src);
-  if (index >= 0) {
-    const int32_t source = form.Pictures[static_cast<size_t>(index)].SourceIndex;
-    if (source >= 0 && source < static_cast<int32_t>(form.Pictures.size()))
-      call.name = form.Pictures[static_cast<size_t>(source)].Name;
-  }
+  call.name = DrawnName(form.Pictures, args.src);
 
   call.screenScaleX = group.GroupScaleX;
   call.screenScaleY = group.GroupScaleY;
@@ -119,8 +195,8 @@ bool ResolveDrawPicture(const TMainForm& form, const DrawPictureArgs& args, Engi
     const int32_t texture = engine.FindTexture(call.name);
     if (texture >= 0) {
       const TTexture& t = engine.Textures[static_cast<size_t>(texture)];
-      const ZunSize screen = engine.FullScreen ? engine.FullScreenDesignSize
-                                               : engine.WindowedDesignSize;
+      const ZunSize screen =
+          engine.FullScreen ? engine.FullScreenDesignSize : engine.WindowedDesignSize;
       // A texture that has never been loaded has no size to stretch from.
       if (t.Width > 0 && t.Height > 0) {
         call.screenScaleX = static_cast<double>(screen.width) / t.Width;
@@ -267,14 +343,10 @@ int GroupEnd(TMainForm& form, lua_State* L) {
 }
 
 const ScriptMethod kDrawingMethods[] = {
-    {"DrawPicture", ScriptCall<&DrawPicture>},
-    {"DrawText", ScriptCall<&DrawText>},
-    {"OutTextXY", ScriptCall<&OutTextXY>},
-    {"DrawLine", ScriptCall<&DrawLine>},
-    {"DrawPoligon", ScriptCall<&DrawPoligon>},
-    {"DrawTriangle", ScriptCall<&DrawTriangle>},
-    {"GroupBegin", ScriptCall<&GroupBegin>},
-    {"GroupEnd", ScriptCall<&GroupEnd>},
+    {"DrawPicture", ScriptCall<&DrawPicture>}, {"DrawText", ScriptCall<&DrawText>},
+    {"OutTextXY", ScriptCall<&OutTextXY>},     {"DrawLine", ScriptCall<&DrawLine>},
+    {"DrawPoligon", ScriptCall<&DrawPoligon>}, {"DrawTriangle", ScriptCall<&DrawTriangle>},
+    {"GroupBegin", ScriptCall<&GroupBegin>},   {"GroupEnd", ScriptCall<&GroupEnd>},
 };
 
 }  // namespace

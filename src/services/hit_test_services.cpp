@@ -128,10 +128,10 @@ int InsidePicture(TMainForm& form, lua_State* L) {
   ScriptArgs args(L);
   const auto radius = static_cast<int32_t>(RoundHalfEven(args.Number(6, 10)));
   const auto threshold = static_cast<int32_t>(RoundHalfEven(args.Number(7, 102)));
-  PushBoolean(L, GetAlphaFromSurf(form.Engine.get(), args.String(1),
-                                  Saturate(int64_t{args.Integer(4)} - args.Integer(2)),
-                                  Saturate(int64_t{args.Integer(5)} - args.Integer(3)), radius,
-                                  threshold));
+  PushBoolean(
+      L, GetAlphaFromSurf(form.Engine.get(), args.String(1),
+                          Saturate(int64_t{args.Integer(4)} - args.Integer(2)),
+                          Saturate(int64_t{args.Integer(5)} - args.Integer(3)), radius, threshold));
   return 1;
 }
 

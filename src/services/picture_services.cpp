@@ -69,9 +69,9 @@ std::string SurfacesReport(const TPictureTable& pictures, const TZunSurfaceEngin
     texturesListed.push_back(picture.Texture);
     std::string line = picture.Texture;
     if (engine != nullptr) {
-      auto surface = std::find_if(
-          engine->Surfaces.begin(), engine->Surfaces.end(),
-          [&](const TZunSurface& s) { return s.TextureName == picture.Texture; });
+      auto surface =
+          std::find_if(engine->Surfaces.begin(), engine->Surfaces.end(),
+                       [&](const TZunSurface& s) { return s.TextureName == picture.Texture; });
       if (surface != engine->Surfaces.end() && surface->TextureIndex >= 0 &&
           surface->TextureIndex < static_cast<int32_t>(engine->Textures.size())) {
         const TTexture& texture = engine->Textures[static_cast<size_t>(surface->TextureIndex)];
@@ -159,9 +159,9 @@ int LoadTextures(TMainForm& form, lua_State* L) {
     if (!form.Engine) continue;
     const gfx::Rect rect{picture.PosX, picture.PosY, picture.PosX + picture.Width,
                          picture.PosY + picture.Height};
-    form.Engine->CreateSufaceFromTexture(picture.Name, PictureFileName(picture.Texture, picture.Name),
-                                         rect, true, picture.Rotate, format,
-                                         release.value_or(picture.ReleaseFileCopy));
+    form.Engine->CreateSufaceFromTexture(
+        picture.Name, PictureFileName(picture.Texture, picture.Name), rect, true, picture.Rotate,
+        format, release.value_or(picture.ReleaseFileCopy));
     picture.Loaded = true;
   }
   form.Loading = false;
@@ -176,9 +176,9 @@ int ReLoadTextures(TMainForm& form, lua_State* L) {
     for (const std::string& texture : textures) {
       if (texture != pictures[i].Texture) continue;
       // Another record of the same name may still need the surface.
-      const bool keptByLater = std::any_of(
-          pictures.begin() + static_cast<std::ptrdiff_t>(i) + 1, pictures.end(),
-          [&](const tTexSurface& p) { return p.Name == pictures[i].Name && p.Loaded; });
+      const bool keptByLater =
+          std::any_of(pictures.begin() + static_cast<std::ptrdiff_t>(i) + 1, pictures.end(),
+                      [&](const tTexSurface& p) { return p.Name == pictures[i].Name && p.Loaded; });
       if (keptByLater) continue;
       if (form.Engine) form.Engine->DeleteSurface(pictures[i].Name);
       pictures[i].Loaded = false;
@@ -218,16 +218,16 @@ int LoadPictures(TMainForm& form, lua_State* L) {
     InlinePicture picture;
     if (index >= 0) {
       tTexSurface& record = form.Pictures[static_cast<size_t>(index)];
-      picture = {record.Texture, record.PosX, record.PosY, record.Width, record.Height,
-                 record.Rotate};
+      picture = {record.Texture, record.PosX,   record.PosY,
+                 record.Width,   record.Height, record.Rotate};
       record.ReleaseFileCopy = release;
     } else if (bar != std::string::npos) {
       picture = ParseInlinePicture(std::string_view(piece).substr(bar + 1));
     }
     picture.file = PictureFileName(std::move(picture.file), name);
 
-    const bool described = picture.left != -1 && picture.top != -1 && picture.width != -1 &&
-                           picture.height != -1;
+    const bool described =
+        picture.left != -1 && picture.top != -1 && picture.width != -1 && picture.height != -1;
     if (!picture.file.empty() && described && form.Engine) {
       const gfx::Rect rect{picture.left, picture.top, picture.left + picture.width,
                            picture.top + picture.height};

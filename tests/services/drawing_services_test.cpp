@@ -18,7 +18,8 @@ class DrawingServicesTest : public ServicesTest {
     ServicesTest::SetUp();
     if (IsSkipped()) return;
     TextureFile("atlas.png", 64, 64);
-    form().Pictures = {Picture("a.png", "atlas", 0, 0, 10, 20), Picture("b.png", "atlas", 10, 0, 4, 4)};
+    form().Pictures = {Picture("a.png", "atlas", 0, 0, 10, 20),
+                       Picture("b.png", "atlas", 10, 0, 4, 4)};
     tTexSurface duplicate = Picture("dup", "atlas", 0, 0, 10, 20);
     duplicate.SourceIndex = 0;
     form().Pictures.push_back(duplicate);
@@ -82,7 +83,8 @@ TEST_F(DrawingServicesTest, PairReadingEdgeCases) {
       {"'x', 5, 'src'", [](const DrawPictureArgs& a) { EXPECT_EQ(a.src, ""); }},
       {"'filter'", [](const DrawPictureArgs& a) { EXPECT_FALSE(a.filter); }},
       {"'filter', 0", [](const DrawPictureArgs& a) { EXPECT_TRUE(a.filter); }},
-      {"'bogus', 'src', 'y', 3", [](const DrawPictureArgs& a) {
+      {"'bogus', 'src', 'y', 3",
+       [](const DrawPictureArgs& a) {
          EXPECT_EQ(a.src, "");
          EXPECT_EQ(a.y, 3);
        }},
@@ -97,11 +99,13 @@ TEST_F(DrawingServicesTest, PairReadingEdgeCases) {
          EXPECT_EQ(a.rect->bottom, 4);
          EXPECT_EQ(a.x, 9);
        }},
-      {"'rect', 1, 2", [](const DrawPictureArgs& a) {
+      {"'rect', 1, 2",
+       [](const DrawPictureArgs& a) {
          ASSERT_TRUE(a.rect.has_value());
          EXPECT_EQ(a.rect->right, 0);
        }},
-      {"'splash', true, 'angle', 1.5", [](const DrawPictureArgs& a) {
+      {"'splash', true, 'angle', 1.5",
+       [](const DrawPictureArgs& a) {
          EXPECT_TRUE(a.splash);
          EXPECT_EQ(a.angle, 1.5);
        }},

@@ -31,11 +31,11 @@ TEST_F(ParamsServicesTest, SetParamsToCodeRebuildsTheStoreAndSavesIt) {
     const char* file;
   };
   const Case cases[] = {
-      {"a=1;b=2", "a=1\r\n"},               // what follows the last ";" is dropped
-      {"a=1;a=2;", "a=1\r\n"},              // the first value of a key stays
-      {";;x;a=1;", "a=1\r\n"},              // empty items and items without "=" are skipped
+      {"a=1;b=2", "a=1\r\n"},   // what follows the last ";" is dropped
+      {"a=1;a=2;", "a=1\r\n"},  // the first value of a key stays
+      {";;x;a=1;", "a=1\r\n"},  // empty items and items without "=" are skipped
       {"\\t\\r\\nm=0.5;\\ts=1;", "m=0.5\r\ns=1\r\n"},  // TAB, CR, LF before an item go
-      {" k = v ;", " k = v \r\n"},          // blanks stay
+      {" k = v ;", " k = v \r\n"},                     // blanks stay
       {"", ""},
   };
   for (const Case& c : cases) {
@@ -91,9 +91,9 @@ TEST_F(ParamsServicesTest, DetalizationModeSetsTheCurrentLogFilter) {
 
 TEST_F(ParamsServicesTest, ADetalizationModeThatIsNoIntegerEndsTheProcessUnsaved) {
   files.traceWrites = true;
-  EXPECT_EXIT(Run("SetParamsToCode('detalizationmode=abc;a=1;')"), testing::ExitedWithCode(1),
-              AllOf(HasSubstr("'abc' is not a valid integer value"),
-                    Not(HasSubstr("GameParams.txt"))));
+  EXPECT_EXIT(
+      Run("SetParamsToCode('detalizationmode=abc;a=1;')"), testing::ExitedWithCode(1),
+      AllOf(HasSubstr("'abc' is not a valid integer value"), Not(HasSubstr("GameParams.txt"))));
 }
 
 TEST_F(ParamsServicesTest, GetParamsFromCodeReturnsTheCountThenThePairs) {
@@ -169,8 +169,8 @@ TEST_F(ParamsServicesTest, SaveFileCopiesABonusFileToTheDocuments) {
 TEST_F(ParamsServicesTest, SaveFileRefusesAnythingButAPlainName) {
   files.Put("/game/data/secret.txt", "secret");
   files.Put("/game/data/BonusContent/sub/a.txt", "a");
-  for (const char* name : {"../secret.txt", "..\\\\secret.txt", "sub/a.txt", "sub\\\\a.txt", "..",
-                           ""}) {
+  for (const char* name :
+       {"../secret.txt", "..\\\\secret.txt", "sub/a.txt", "sub\\\\a.txt", "..", ""}) {
     Run(std::string("SaveFile('") + name + "')");
   }
   EXPECT_TRUE(files.directories.empty());

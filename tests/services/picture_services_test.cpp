@@ -35,8 +35,8 @@ TEST(LoadingProgress, PercentRoundsHalvesToEven) {
     size_t index, count;
     int32_t percent;
   };
-  const Case cases[] = {{0, 0, 0},   {0, 3, 0},   {1, 3, 33},  {2, 3, 67},
-                        {1, 8, 12},  {3, 8, 38},  {5, 8, 62},  {7, 8, 88}};
+  const Case cases[] = {{0, 0, 0},  {0, 3, 0},  {1, 3, 33}, {2, 3, 67},
+                        {1, 8, 12}, {3, 8, 38}, {5, 8, 62}, {7, 8, 88}};
   for (const Case& c : cases)
     EXPECT_EQ(LoadingPercent(c.index, c.count), c.percent) << c.index << "/" << c.count;
 }

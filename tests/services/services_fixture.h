@@ -165,7 +165,9 @@ class ServicesTest : public ::testing::Test {
   // The results of a chunk as texts joined by ",", e.g. "true,10,nil".
   std::string Eval(const std::string& chunk) {
     Run("local function pack(...) return {n = select('#', ...), ...} end "
-        "local r = pack(" + chunk + ") "
+        "local r = pack(" +
+        chunk +
+        ") "
         "local t = {} for i = 1, r.n do t[i] = tostring(r[i]) end "
         "__joined = table.concat(t, ',')");
     lua_getglobal(L(), "__joined");
