@@ -124,7 +124,7 @@ def glow_shader(size):
         r = math.hypot(u - c, v - c) / c
         if r >= 1:
             return None
-        return (255, 255, 255, 255 * (1 - r) ** 2)
+        return (255, 255, 255, 255 * (1 - r) ** 1.5)
 
     return shade
 
