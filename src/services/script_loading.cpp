@@ -7,6 +7,7 @@
 #include "script/t_my_lua.h"
 #include "services/picture_table.h"
 #include "services/script_tables.h"
+#include "services/wildcard.h"
 #include "store/block_scrambler.h"
 #include "store/memory_stream.h"
 #include "support/errors.h"
@@ -78,8 +79,7 @@ int ReLoadLua(TMainForm& form, lua_State*) {
   std::vector<std::string> names = {"ZunInterfaceTemplatesEngine.lua"};
   for (const FileSystem::Entry& entry : Files().ListDirectory(".")) {
     const std::string& name = entry.name;
-    if (entry.isDirectory || name.size() < 4 || name.compare(name.size() - 4, 4, ".lua") != 0)
-      continue;
+    if (entry.isDirectory || !WildcardMatch("*.lua", name)) continue;
     if (name == "AllLua.lua" || name == "AllLua.luac") continue;
     bool listed = false;
     for (const std::string& known : names) listed = listed || known == name;

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "doubles/game_host.h"
+#include "store/block_scrambler.h"
+#include "store/memory_stream.h"
+#include "support/errors.h"
+
+namespace {
+
+std::string Scrambled(const std::string& bytes) {
+  TMemoryStream source(bytes);
+  TMemoryStream target;
+  ScrambleStream(source, target, "marzip");
+  return std::string(target.View());
+}
+
+// The pieces of a ";"-ended list, sorted (directory order is the file
+// system's own).
+std::vector<std::string> SortedPieces(const std::string& list) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  for (size_t end = list.find(';'); end != std::string::npos; end = list.find(';', start)) {
+    pieces.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  EXPECT_EQ(start, list.size()) << list;
+  std::sort(pieces.begin(), pieces.end());
+  return pieces;
+}
+
+const std::string kSmallBundle = "calls = {}\r\nfunction A_Init() calls[1] = 'plain' end\r\n";
+
+class ScriptLoadingTest : public ::testing::Test {
+ protected:
+  GameHost host;
+};
+
+TEST_F(ScriptLoadingTest, ThePlainBundleRunsAndRefreshesItsScrambledCopy) {
+  host.Write("data/AllLua.lua", kSmallBundle);
+  host.Write("data/AllLua.luac",
+             Scrambled("calls = {}\r\nfunction A_Init() calls[1] = 'old' end\r\n"));
+  ASSERT_EQ(host.Start(), gfx::kOk);
+  EXPECT_EQ(host.Calls(), "plain");
+  EXPECT_EQ(host.Read("data/AllLua.luac"), Scrambled(kSmallBundle));
+  EXPECT_EQ(host.form().Lua->Source,
+            (std::vector<std::string>{"calls = {}", "function A_Init() calls[1] = 'plain' end"}));
+}
+
+TEST_F(ScriptLoadingTest, TheScrambledBundleAloneIsReadAndNothingIsWritten) {
+  const std::string scrambled =
+      Scrambled("calls = {}\r\nfunction A_Init() calls[1] = 'scrambled' end\r\n");
+  host.Write("data/AllLua.luac", scrambled);
+  ASSERT_EQ(host.Start(), gfx::kOk);
+  EXPECT_EQ(host.Calls(), "scrambled");
+  EXPECT_FALSE(host.Exists("data/AllLua.lua"));
+  EXPECT_EQ(host.Read("data/AllLua.luac"), scrambled);
+}
+
+TEST_F(ScriptLoadingTest, WithoutABundleTheGameEndsQuietlyWithCodeZero) {
+  EXPECT_EXIT(host.Start(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ScriptLoadingTest, AFolderThatCannotTakeTheScrambledCopyOnlyCostsAWarning) {
+  host.Write("data/AllLua.lua", kSmallBundle);
+  std::filesystem::create_directories(host.program + "/data/AllLua.luac");  // a folder in the way
+  ASSERT_EQ(host.Start(), gfx::kOk);
+  EXPECT_EQ(host.Calls(), "plain");
+  EXPECT_NE(host.Log().find("Cannot write data\\AllLua.luac"), std::string::npos);
+}
+
+TEST_F(ScriptLoadingTest, TheGameDataMayLiveInTheBinFolderBesideTheProgramFolder) {
+  std::filesystem::remove_all(host.program + "/data");
+  host.Write("../bin/data/AllLua.lua", kSmallBundle);
+  ASSERT_EQ(host.Start(), gfx::kOk);
+  EXPECT_EQ(host.form().DataPath, "..\\bin\\data\\");
+  EXPECT_EQ(host.Calls(), "plain");
+}
+
+TEST_F(ScriptLoadingTest, AInitReceivesTheTimeTheEditListAndTheScene) {
+  host.WriteBundle("function A_Init(...) record('A_Init', ...) end\n");
+  ASSERT_EQ(host.Start({"-e", "a", "-w", "[3,4]", "b"}), gfx::kOk);
+  // The wall clock is the one before the start-up's first game-time reading.
+  EXPECT_EQ(host.Calls(), "A_Init(0,0,1,1,a;b;,,0)");
+  EXPECT_EQ(host.form().WindowX, 3);
+  EXPECT_EQ(host.form().WindowY, 4);
+  EXPECT_TRUE(host.game().Windowed);
+}
+
+TEST_F(ScriptLoadingTest, SceneModePassesTheSceneName) {
+  host.WriteBundle("function A_Init(...) record('A_Init', ...) end\n");
+  ASSERT_EQ(host.Start({"-s", "level2.lua"}), gfx::kOk);
+  EXPECT_EQ(host.Calls(), "A_Init(0,0,1,1,,level2,0)");
+}
+
+TEST_F(ScriptLoadingTest, TheTitleFileNamesTheWindow) {
+  host.Write("data/Game title.txt",
+             "<?xml version=\"1.0\"?>\r\n<Game>\r\n  <GameTitle>Caf\xC3\xA9 Noir</GameTitle>\r\n"
+             "</Game>\r\n");
+  host.WriteBundle("function A_Init() CreateAppDataFolder('HostGame', 'Caption') end\n");
+  ASSERT_EQ(host.Start(), gfx::kOk);
+  EXPECT_EQ(host.form().Title, "Caf\xC3\xA9 Noir");
+  EXPECT_NE(
+      std::find(host.window.calls.begin(), host.window.calls.end(), "SetTitle(Caf\xC3\xA9 Noir)"),
+      host.window.calls.end());
+}
+
+TEST_F(ScriptLoadingTest, WithoutATitleTheCaptionNamesTheWindow) {
+  host.Write("data/Game title.txt", "<Game><Other>x</Other></Game>");
+  host.WriteBundle("function A_Init() CreateAppDataFolder('HostGame', 'Caption') end\n");
+  ASSERT_EQ(host.Start(), gfx::kOk);
+  EXPECT_EQ(host.form().Title, "");
+  EXPECT_NE(std::find(host.window.calls.begin(), host.window.calls.end(), "SetTitle(Caption)"),
+            host.window.calls.end());
+}
+
+TEST_F(ScriptLoadingTest, ATitleFileWithoutAnyElementIsFatal) {
+  host.Write("data/Game title.txt", "no markup at all");
+  host.WriteBundle();
+  // The entry ends the process with the error's text.
+  try {
+    host.Start();
+    FAIL() << "no error";
+  } catch (const HostError& error) {
+    EXPECT_NE(std::string(error.what()).find("holds no element"), std::string::npos);
+  }
+}
+
+TEST_F(ScriptLoadingTest, TheSoundTableFollowsTheBundleInErrorReports) {
+  host.Write("data/AllLua.lua", "a = 1\r\nb = 2\r\nc = 3\r\n");
+  host.Write("data/sounds/soundsID.lua", "snd_click = 1\r\nerror('bad sound table')\r\n");
+  EXPECT_EXIT(host.Start(), ::testing::ExitedWithCode(1), ":5: bad sound table");
+}
+
+TEST_F(ScriptLoadingTest, TheSoundTableDefinesItsGlobals) {
+  host.WriteBundle("function A_Init() record('A_Init', snd_click) end\n");
+  host.Write("data/sounds/soundsID.lua", "snd_click = 7\r\n");
+  ASSERT_EQ(host.Start(), gfx::kOk);
+  EXPECT_EQ(host.Calls(), "A_Init(7)");
+  EXPECT_EQ(host.form().Lua->Source.back(), "snd_click = 7");
+}
+
+TEST_F(ScriptLoadingTest, TheTextureBlockOfTheBundleFillsThePictureTable) {
+  host.WriteBundle(
+      "-- START Textures.lua\n"
+      "Textures = {\n"
+      "{name=\"door.png\";Texture=\"atlas\";PosX=1;PosY=2;Width=30;Height=40;Rotate=true;"
+      "Compress=false;},\n"
+      "}\n"
+      "-- END Textures.lua\n");
+  ASSERT_EQ(host.Start(), gfx::kOk);
+  const int32_t index = FindPicture(host.form().Pictures, "door.png");
+  ASSERT_GE(index, 0);
+  const tTexSurface& door = host.form().Pictures[static_cast<size_t>(index)];
+  EXPECT_EQ(door.Texture, "atlas");
+  EXPECT_EQ(door.Width, 30);
+  EXPECT_TRUE(door.Rotate);
+}
+
+TEST_F(ScriptLoadingTest, ABundleThatDoesNotCompileIsFatal) {
+  host.Write("data/AllLua.lua", "function (\r\n");
+  EXPECT_EXIT(host.Start(), ::testing::ExitedWithCode(1), "");
+}
+
+class ScriptFunctionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.WriteBundle();
+    ASSERT_EQ(host.Start(), gfx::kOk);
+    host.Calls();
+  }
+  GameHost host;
+};
+
+TEST_F(ScriptFunctionsTest, ReLoadLuaRunsTheLuaFilesOfTheProgramFolderAndSaysSoWithF5) {
+  host.Write("ZunInterfaceTemplatesEngine.lua", "order = 'engine'\r\n");
+  host.Write("Extra.LUA",
+             "order = order .. ',extra'\r\n"
+             "function A_KeyDown(k, c) record('reloaded', k, c, order) end\r\n");
+  host.Write("notes.txt", "order = 'wrong'\r\n");
+  host.Write("AllLua.luac", "not lua");
+  host.Run("ReLoadLua()");
+  EXPECT_EQ(host.Calls(), "reloaded(116,0,engine,extra)");
+  EXPECT_EQ(host.Read("AllLua.lua"),
+            "order = 'engine'\r\norder = order .. ',extra'\r\n"
+            "function A_KeyDown(k, c) record('reloaded', k, c, order) end\r\n");
+  EXPECT_NE(host.GameLog().find("LoadFromFile Extra.LUA"), std::string::npos);
+}
+
+TEST_F(ScriptFunctionsTest, ReLoadLuaWithoutTheTemplatesEngineIsFatal) {
+  EXPECT_EXIT(host.Run("ReLoadLua()"), ::testing::ExitedWithCode(1),
+              "ZunInterfaceTemplatesEngine.lua");
+}
+
+TEST_F(ScriptFunctionsTest, GetDialogListNamesTheSubFoldersOfHistory) {
+  EXPECT_EQ(host.Eval("GetDialogList()"), "");
+  std::filesystem::create_directories(host.program + "/History/save1");
+  std::filesystem::create_directories(host.program + "/History/save2");
+  host.Write("History/readme.txt", "x");
+  EXPECT_EQ(SortedPieces(host.Eval("GetDialogList()")),
+            (std::vector<std::string>{"save1", "save2"}));
+}
+
+TEST_F(ScriptFunctionsTest, SetFormCaptionOnlyKeepsTheText) {
+  host.window.calls.clear();
+  host.Run("SetFormCaption('Hello')");
+  EXPECT_EQ(host.form().Caption, "Hello");
+  EXPECT_TRUE(host.window.calls.empty());
+}
+
+}  // namespace
