@@ -8,7 +8,7 @@ namespace {
 
 constexpr uint32_t kBlue = 0xFF0000FF;
 
-using DrawingTest = GlDeviceTest;
+using GlDrawingTest = GlDeviceTest;
 
 struct BlendCase {
   uint32_t texel;
@@ -18,9 +18,9 @@ struct BlendCase {
   uint32_t expected;
 };
 
-class BlendTest : public GlDeviceTest, public ::testing::WithParamInterface<BlendCase> {};
+class GlBlendTest : public GlDeviceTest, public ::testing::WithParamInterface<BlendCase> {};
 
-TEST_P(BlendTest, PictureBlendsOverTheBackground) {
+TEST_P(GlBlendTest, PictureBlendsOverTheBackground) {
   const BlendCase& c = GetParam();
   auto texture = Solid(c.texel);
   auto buffer = Buffer(PictureQuad(0, 0, 8, 8, 8, 8, (c.vertexAlpha << 24) | 0xFFFFFF));
@@ -40,7 +40,7 @@ TEST_P(BlendTest, PictureBlendsOverTheBackground) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Blending, BlendTest,
+    Blending, GlBlendTest,
     ::testing::Values(
         // Normal blend: source alpha = texel alpha x vertex alpha.
         BlendCase{0xFFFF0000, 255, kBlue, false, 0xFF0000},
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         BlendCase{0xFF00C800, 128, 0xFF640000, true, 0x646400},
         BlendCase{0xFF640000, 255, 0xFFC80000, true, 0xFF0000}));
 
-TEST_F(DrawingTest, ColorPowerShowsTheFlatFactorColourInTheAlphaShape) {
+TEST_F(GlDrawingTest, ColorPowerShowsTheFlatFactorColourInTheAlphaShape) {
   // Left half opaque, right half fully transparent.
   std::vector<uint32_t> pixels(64);
   for (int y = 0; y < 8; ++y)
@@ -70,7 +70,7 @@ TEST_F(DrawingTest, ColorPowerShowsTheFlatFactorColourInTheAlphaShape) {
   EXPECT_TRUE(Near(At(frame, 16, 16), 0x0000FF));
 }
 
-TEST_F(DrawingTest, ClippedPartShowsExactlyThoseTexels) {
+TEST_F(GlDrawingTest, ClippedPartShowsExactlyThoseTexels) {
   std::vector<uint32_t> pixels(256);
   for (uint32_t y = 0; y < 16; ++y)
     for (uint32_t x = 0; x < 16; ++x) pixels[y * 16 + x] = 0xFF000000 | (x * 16) << 16 | (y * 16) << 8;
@@ -90,7 +90,7 @@ TEST_F(DrawingTest, ClippedPartShowsExactlyThoseTexels) {
   EXPECT_TRUE(Near(At(frame, 22, 25), 0x0000FF, 0));
 }
 
-TEST_F(DrawingTest, LinearFilterBlendsNeighbouringTexelsWhenMagnified) {
+TEST_F(GlDrawingTest, LinearFilterBlendsNeighbouringTexelsWhenMagnified) {
   // Two texels, black and white, stretched over 32 pixels.
   auto texture = Texture(2, 1, {0xFF000000, 0xFFFFFFFF});
   auto buffer = Buffer({{0, 0, 1, 0xFFFFFFFF, 0, 0},
@@ -111,7 +111,7 @@ TEST_F(DrawingTest, LinearFilterBlendsNeighbouringTexelsWhenMagnified) {
   }
 }
 
-TEST_F(DrawingTest, RotatedQuadTurnsAboutItsPivot) {
+TEST_F(GlDrawingTest, RotatedQuadTurnsAboutItsPivot) {
   // Rows 0 to 2 red, the rest green.
   std::vector<uint32_t> pixels(64);
   for (int i = 0; i < 64; ++i) pixels[i] = i < 24 ? 0xFFFF0000 : 0xFF00FF00;
@@ -138,7 +138,7 @@ TEST_F(DrawingTest, RotatedQuadTurnsAboutItsPivot) {
   EXPECT_TRUE(Near(At(frame, 23, 31), 0x00FF00));
 }
 
-TEST_F(DrawingTest, LinesAndFilledRectanglesCoverTheirPixels) {
+TEST_F(GlDrawingTest, LinesAndFilledRectanglesCoverTheirPixels) {
   auto line = Buffer({{10, 20, 1, 0xFFFF0000, 0, 0}, {30, 20, 1, 0xFFFF0000, 0, 0}});
   auto column = Buffer({{40, 5, 1, 0xFFFF0000, 0, 0}, {40, 25, 1, 0xFFFF0000, 0, 0}});
   auto rectangle = Buffer({{10, 30, 1, 0x8000FF00, 0, 0},
@@ -177,7 +177,7 @@ TEST_F(DrawingTest, LinesAndFilledRectanglesCoverTheirPixels) {
   }
 }
 
-TEST_F(DrawingTest, TexturedTriangleMapsItsCoordinates) {
+TEST_F(GlDrawingTest, TexturedTriangleMapsItsCoordinates) {
   auto texture = Texture(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF});
   auto triangle = Buffer({{0, 0, 1, 0xFFFFFFFF, 0, 0},
                           {40, 0, 1, 0xFFFFFFFF, 1, 0},
@@ -196,7 +196,7 @@ TEST_F(DrawingTest, TexturedTriangleMapsItsCoordinates) {
   EXPECT_TRUE(Near(At(frame, 30, 30), 0x000000));
 }
 
-TEST_F(DrawingTest, UnboundTextureSamplesAsOpaqueWhite) {
+TEST_F(GlDrawingTest, UnboundTextureSamplesAsOpaqueWhite) {
   auto texture = Solid(0xFF00FF00);
   auto buffer = Buffer(PictureQuad(0, 0, 8, 8, 8, 8, 0xFF336699));
   device_->Clear(gfx::kClearTarget, 0xFF000000, 1.0f, 0);
@@ -210,7 +210,7 @@ TEST_F(DrawingTest, UnboundTextureSamplesAsOpaqueWhite) {
   EXPECT_TRUE(Near(At(frame, 3, 3), 0x336699, 0));
 }
 
-TEST_F(DrawingTest, ReleasingABoundTextureUnbindsIt) {
+TEST_F(GlDrawingTest, ReleasingABoundTextureUnbindsIt) {
   auto texture = Solid(0xFF00FF00);
   auto buffer = Buffer(PictureQuad(0, 0, 8, 8, 8, 8, 0xFF336699));
   device_->Clear(gfx::kClearTarget, 0xFF000000, 1.0f, 0);
@@ -223,7 +223,7 @@ TEST_F(DrawingTest, ReleasingABoundTextureUnbindsIt) {
   EXPECT_TRUE(Near(At(Frame(), 3, 3), 0x336699, 0));
 }
 
-TEST_F(DrawingTest, LightingOnLeavesOnlyTheDiffuseAlpha) {
+TEST_F(GlDrawingTest, LightingOnLeavesOnlyTheDiffuseAlpha) {
   // No lights exist: a lit vertex is black with its own alpha.
   auto buffer = Buffer(PictureQuad(0, 0, 8, 8, 8, 8, 0xFF336699));
   device_->Clear(gfx::kClearTarget, 0xFFFFFFFF, 1.0f, 0);
@@ -233,7 +233,7 @@ TEST_F(DrawingTest, LightingOnLeavesOnlyTheDiffuseAlpha) {
   EXPECT_TRUE(Near(At(Frame(), 3, 3), 0x000000, 0));
 }
 
-TEST_F(DrawingTest, StatePersistsBetweenDraws) {
+TEST_F(GlDrawingTest, StatePersistsBetweenDraws) {
   auto texture = Solid(0xFF204060);
   auto first = Buffer(PictureQuad(0, 0, 8, 8, 8, 8));
   auto second = Buffer(PictureQuad(0, 0, 8, 8, 8, 8));
@@ -250,7 +250,7 @@ TEST_F(DrawingTest, StatePersistsBetweenDraws) {
   EXPECT_TRUE(Near(At(frame, 33, 33), 0x9F4060));
 }
 
-TEST_F(DrawingTest, ConsecutiveDrawsWithTheSameStateShareOneDrawCall) {
+TEST_F(GlDrawingTest, ConsecutiveDrawsWithTheSameStateShareOneDrawCall) {
   auto texture = Solid(0xFFFFFFFF);
   auto buffer = Buffer(PictureQuad(0, 0, 8, 8, 8, 8));
   device_->Clear(gfx::kClearTarget, 0xFF000000, 1.0f, 0);
@@ -303,7 +303,7 @@ void DrawBusyScene(gfx::Device& device,
   }
 }
 
-TEST_F(DrawingTest, BatchedOutputIsIdenticalToDrawingOneByOne) {
+TEST_F(GlDrawingTest, BatchedOutputIsIdenticalToDrawingOneByOne) {
   std::vector<uint32_t> checker(256);
   for (int i = 0; i < 256; ++i) checker[i] = ((i / 16 + i % 16) % 2) ? 0xC0FF8000 : 0x6000A0FF;
   auto first = Texture(16, 16, checker);
@@ -336,7 +336,7 @@ TEST_F(DrawingTest, BatchedOutputIsIdenticalToDrawingOneByOne) {
   EXPECT_EQ(differing, 0u);
 }
 
-TEST_F(DrawingTest, CullingRemovesTrianglesByTheirWindingOnScreen) {
+TEST_F(GlDrawingTest, CullingRemovesTrianglesByTheirWindingOnScreen) {
   // The engine's quads wind counter-clockwise as seen on screen.
   auto texture = Solid(0xFFFFFFFF);
   auto buffer = Buffer(PictureQuad(0, 0, 8, 8, 8, 8));
@@ -350,7 +350,7 @@ TEST_F(DrawingTest, CullingRemovesTrianglesByTheirWindingOnScreen) {
   }
 }
 
-TEST_F(DrawingTest, LegacyContextDrawsTheSamePixels) {
+TEST_F(GlDrawingTest, LegacyContextDrawsTheSamePixels) {
   auto scene = [this] {
     std::vector<uint32_t> checker(256);
     for (int i = 0; i < 256; ++i) checker[i] = ((i / 16 + i % 16) % 2) ? 0xC0FF8000 : 0x6000A0FF;
@@ -382,7 +382,7 @@ TEST_F(DrawingTest, LegacyContextDrawsTheSamePixels) {
   }
 }
 
-TEST_F(DrawingTest, DrawRejectsCallsTheBufferCannotServe) {
+TEST_F(GlDrawingTest, DrawRejectsCallsTheBufferCannotServe) {
   auto buffer = Buffer(PictureQuad(0, 0, 8, 8, 8, 8));
   device_->SetFVF(gfx::kFvfXyzDiffuseTex1);
   EXPECT_EQ(device_->DrawPrimitive(gfx::PrimitiveType::TriangleStrip, 0, 2), gfx::kInvalidCall);

@@ -3,7 +3,7 @@
 
 namespace {
 
-class FontTest : public GlDeviceTest {
+class GlFontTest : public GlDeviceTest {
  protected:
   void SetUp() override {
     Open(160, 64);
@@ -45,7 +45,7 @@ class FontTest : public GlDeviceTest {
   std::unique_ptr<gfx::Font> font_;
 };
 
-TEST_F(FontTest, TextInksTheBoxBelowAndRightOfItsTopLeftCorner) {
+TEST_F(GlFontTest, TextInksTheBoxBelowAndRightOfItsTopLeftCorner) {
   const Box box = InkBox(Text("Hello", 10, 20, 0xFFFFFFFF));
   EXPECT_GT(box.count, 80);
   EXPECT_GE(box.left, 10);
@@ -57,7 +57,7 @@ TEST_F(FontTest, TextInksTheBoxBelowAndRightOfItsTopLeftCorner) {
   EXPECT_LT(box.right, 10 + 75);
 }
 
-TEST_F(FontTest, TextTakesItsColourAndAlpha) {
+TEST_F(GlFontTest, TextTakesItsColourAndAlpha) {
   const glp::FrameImage opaque = Text("MMMM", 4, 4, 0xFFFF0000);
   const glp::FrameImage faint = Text("MMMM", 4, 4, 0x40FF0000);
   uint32_t brightest = 0;
@@ -72,14 +72,14 @@ TEST_F(FontTest, TextTakesItsColourAndAlpha) {
   EXPECT_NEAR(static_cast<int>(faintest), 64, 2);
 }
 
-TEST_F(FontTest, NewLineStartsALineBelowAtTheLeftEdge) {
+TEST_F(GlFontTest, NewLineStartsALineBelowAtTheLeftEdge) {
   const Box one = InkBox(Text("Ag", 10, 2, 0xFFFFFFFF));
   const Box two = InkBox(Text("Ag\nAg", 10, 2, 0xFFFFFFFF));
   EXPECT_EQ(two.left, one.left);
   EXPECT_GT(two.bottom, one.bottom + 15);
 }
 
-TEST_F(FontTest, EightBitTextIsUtf8WhenValidElseWindows1252) {
+TEST_F(GlFontTest, EightBitTextIsUtf8WhenValidElseWindows1252) {
   const glp::FrameImage utf8 = Text("caf\xC3\xA9 \xE2\x82\xAC", 4, 4, 0xFFFFFFFF);
   const glp::FrameImage latin = Text("caf\xE9 \x80", 4, 4, 0xFFFFFFFF);
   const glp::FrameImage plain = Text("cafe", 4, 4, 0xFFFFFFFF);
@@ -87,7 +87,7 @@ TEST_F(FontTest, EightBitTextIsUtf8WhenValidElseWindows1252) {
   EXPECT_NE(utf8.argb, plain.argb);
 }
 
-TEST_F(FontTest, TextLeavesTheDeviceStateAsItWas) {
+TEST_F(GlFontTest, TextLeavesTheDeviceStateAsItWas) {
   // Additive blending set by the caller survives a text draw.
   auto texture = Solid(0xFF00C800);
   auto buffer = Buffer(PictureQuad(0, 0, 8, 8, 8, 8));
@@ -104,7 +104,7 @@ TEST_F(FontTest, TextLeavesTheDeviceStateAsItWas) {
   EXPECT_TRUE(Near(At(Frame(), 3, 3), 0x64C800));
 }
 
-TEST(GameTextTest, DecodesUtf8OrWindows1252) {
+TEST(GlGameTextTest, DecodesUtf8OrWindows1252) {
   const std::pair<std::string, std::u32string> cases[] = {
       {"abc", U"abc"},
       {"\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"},

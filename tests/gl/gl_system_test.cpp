@@ -8,9 +8,9 @@
 
 namespace {
 
-using SystemTest = GlDeviceTest;
+using GlSystemTest = GlDeviceTest;
 
-TEST_F(SystemTest, OneAdapterWithTheDesktopModeInThirtyTwoBits) {
+TEST_F(GlSystemTest, OneAdapterWithTheDesktopModeInThirtyTwoBits) {
   EXPECT_EQ(system_->GetAdapterCount(), 1u);
   const gfx::DisplayMode desktop = system_->GetAdapterDisplayMode(0);
   EXPECT_GT(desktop.width, 0u);
@@ -31,7 +31,7 @@ TEST_F(SystemTest, OneAdapterWithTheDesktopModeInThirtyTwoBits) {
   EXPECT_EQ(system_->GetAdapterModeCount(1, gfx::Format::X8R8G8B8), 0u);
 }
 
-TEST_F(SystemTest, VideoMemoryQueryAnswersWithOrWithoutACurrentContext) {
+TEST_F(GlSystemTest, VideoMemoryQueryAnswersWithOrWithoutACurrentContext) {
   // llvmpipe under EGL has no memory query: 0 is the honest answer there.
   const uint64_t withDevice = system_->QueryVideoMemory();
   Close();
@@ -43,7 +43,7 @@ TEST_F(SystemTest, VideoMemoryQueryAnswersWithOrWithoutACurrentContext) {
   SDL_DestroyWindow(window);
 }
 
-TEST_F(SystemTest, InstalledFactoryMakesSystemsForTheGameWindow) {
+TEST_F(GlSystemTest, InstalledFactoryMakesSystemsForTheGameWindow) {
   Close();
   window_ = SDL_CreateWindow("factory", 0, 0, 48, 32, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   gameWindow_.sdl = window_;
@@ -62,7 +62,7 @@ TEST_F(SystemTest, InstalledFactoryMakesSystemsForTheGameWindow) {
   gfx::SetSystemFactory(nullptr);
 }
 
-TEST_F(SystemTest, ResetMakesANewBackBufferAndRestoresDefaultStates) {
+TEST_F(GlSystemTest, ResetMakesANewBackBufferAndRestoresDefaultStates) {
   device_->SetRenderState(gfx::RenderState::Lighting, 0);
   device_->SetRenderState(gfx::RenderState::TextureFactor, 0xFF0000FF);
   device_->SetTextureStageState(0, gfx::TextureStageState::ColorOp,
@@ -90,7 +90,7 @@ TEST_F(SystemTest, ResetMakesANewBackBufferAndRestoresDefaultStates) {
   EXPECT_TRUE(Near(At(frame, 3, 3), 0x00FF00, 0));
 }
 
-TEST_F(SystemTest, ScreenshotIsTheLastPresentedFrame) {
+TEST_F(GlSystemTest, ScreenshotIsTheLastPresentedFrame) {
   device_->Clear(gfx::kClearTarget, 0xFF123456, 1.0f, 0);
   device_->Present();
   device_->Clear(gfx::kClearTarget, 0xFFFFFFFF, 1.0f, 0);  // the next frame, not presented
@@ -112,7 +112,7 @@ TEST_F(SystemTest, ScreenshotIsTheLastPresentedFrame) {
   EXPECT_FALSE(SaveBackBufferPng(*device_, "/nonexistent-folder/shot.png"));
 }
 
-TEST(LetterboxTest, KeepsTheAspectRatioCentred) {
+TEST(GlLetterboxTest, KeepsTheAspectRatioCentred) {
   struct Case {
     int imageWidth, imageHeight, windowWidth, windowHeight;
     glp::ViewRect expected;

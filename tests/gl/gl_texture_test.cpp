@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include "gl_test_fixture.h"
+#include "platform/posix/posix_clock.h"
 #include "platform/posix/posix_file_system.h"
+#include "platform/posix/posix_system_queries.h"
+#include "support/log_engine.h"
 #include "support/file_system.h"
 
 namespace {
 
-using TextureTest = GlDeviceTest;
+using GlTextureTest = GlDeviceTest;
 
 uint32_t Read32(const gfx::LockedRect& locked, int x, int y) {
   uint32_t value = 0;
@@ -24,7 +27,7 @@ uint16_t Read16(const gfx::LockedRect& locked, int x, int y) {
   return value;
 }
 
-TEST_F(TextureTest, PlainFormKeepsThirtyTwoBitPixelsReadableByLockRect) {
+TEST_F(GlTextureTest, PlainFormKeepsThirtyTwoBitPixelsReadableByLockRect) {
   std::vector<uint32_t> pixels(12);
   for (uint32_t i = 0; i < 12; ++i) pixels[i] = (i * 20) << 24 | 0x00102030 | i;
   std::unique_ptr<gfx::Texture> texture;
@@ -53,10 +56,10 @@ struct QuantisationCase {
   uint32_t drawn;  // red, green, blue as drawn opaque
 };
 
-class QuantisationTest : public GlDeviceTest,
+class GlQuantisationTest : public GlDeviceTest,
                          public ::testing::WithParamInterface<QuantisationCase> {};
 
-TEST_P(QuantisationTest, SixteenBitFormatHoldsAndDrawsFourBitsPerChannel) {
+TEST_P(GlQuantisationTest, SixteenBitFormatHoldsAndDrawsFourBitsPerChannel) {
   const QuantisationCase& c = GetParam();
   auto texture = Texture(2, 2, std::vector<uint32_t>(4, c.argb), gfx::Format::A4R4G4B4);
   ASSERT_NE(texture, nullptr);
@@ -80,7 +83,7 @@ TEST_P(QuantisationTest, SixteenBitFormatHoldsAndDrawsFourBitsPerChannel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    A4R4G4B4, QuantisationTest,
+    A4R4G4B4, GlQuantisationTest,
     ::testing::Values(QuantisationCase{0xFF123456, 0xF135, 0x113355},
                       QuantisationCase{0x80808080, 0x8888, 0x888888},
                       QuantisationCase{0xFFFFFFFF, 0xFFFF, 0xFFFFFF},
@@ -108,7 +111,7 @@ std::string Jpeg(int width, int height) {
   return std::string(buffer.data(), size);
 }
 
-TEST_F(TextureTest, JpegDecodesOpaque) {
+TEST_F(GlTextureTest, JpegDecodesOpaque) {
   std::unique_ptr<gfx::Texture> texture;
   ASSERT_EQ(device_->CreateTextureFromFileInMemory(Jpeg(16, 8), texture), gfx::kOk);
   EXPECT_EQ(texture->GetLevelDesc().width, 16u);
@@ -121,7 +124,7 @@ TEST_F(TextureTest, JpegDecodesOpaque) {
   texture->UnlockRect();
 }
 
-TEST_F(TextureTest, BadImageFilesFailCleanly) {
+TEST_F(GlTextureTest, BadImageFilesFailCleanly) {
   const std::string png = Png(32, 32, std::vector<uint32_t>(1024, 0xFF00FF00));
   const std::string jpeg = Jpeg(32, 32);
   std::string corruptPng = png;
@@ -139,6 +142,14 @@ TEST_F(TextureTest, BadImageFilesFailCleanly) {
       {"JPEG header only", jpeg.substr(0, 20)},
       {"BMP header only", std::string("BM\x10\0\0\0", 6)},
   };
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("gl_bad_images_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  PosixFileSystem files;
+  SetFiles(&files);
+  PosixClock clock;
+  PosixSystemQueries queries;
+  CreateLogEngine(folder.string() + "/", clock, queries);
   for (const auto& [name, bytes] : cases) {
     std::unique_ptr<gfx::Texture> texture;
     EXPECT_EQ(device_->CreateTextureFromFileInMemory(bytes, texture), gfx::kFail) << name;
@@ -150,9 +161,21 @@ TEST_F(TextureTest, BadImageFilesFailCleanly) {
   std::unique_ptr<gfx::Texture> texture;
   EXPECT_EQ(device_->CreateTextureFromFileInMemoryEx(png, gfx::Format::D16, texture), gfx::kFail)
       << "a format textures cannot have";
+  DestroyLogEngine();
+  SetFiles(nullptr);
+
+  std::ifstream log(folder / "Log.txt");
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  for (const char* expected :
+       {"cannot load a texture: empty image file", "not a PNG, JPEG or BMP file",
+        "image size 100000x100000 is beyond the limits", "JPEG file is truncated",
+        "cannot decode the image", "textures cannot be stored in format 80"}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+  }
+  std::filesystem::remove_all(folder);
 }
 
-TEST_F(TextureTest, FileFormReadsGamePathsThroughTheFileSystem) {
+TEST_F(GlTextureTest, FileFormReadsGamePathsThroughTheFileSystem) {
   PosixFileSystem files;
   SetFiles(&files);
   const std::filesystem::path folder =
@@ -173,7 +196,7 @@ TEST_F(TextureTest, FileFormReadsGamePathsThroughTheFileSystem) {
   SetFiles(nullptr);
 }
 
-TEST_F(TextureTest, TexturesOutliveTheirDeviceWithTheirPixels) {
+TEST_F(GlTextureTest, TexturesOutliveTheirDeviceWithTheirPixels) {
   auto texture = Solid(0xFF010203, 2, 2);
   Close();
   const gfx::LockedRect locked = texture->LockRect({0, 0, 2, 2});
