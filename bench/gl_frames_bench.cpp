@@ -50,8 +50,8 @@ std::string AtlasPng() {
     for (int x = 0; x < kAtlas; ++x)
       pixels[y * kAtlas + x] = 0xC0000000u | static_cast<uint32_t>(x / 2) << 16 |
                                static_cast<uint32_t>(y / 2) << 8 | 0x40;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      pixels.data(), kAtlas, kAtlas, 32, kAtlas * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kAtlas, kAtlas, 32,
+                                                            kAtlas * 4, SDL_PIXELFORMAT_ARGB8888);
   std::vector<char> buffer(kAtlas * kAtlas * 8);
   SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
   IMG_SavePNG_RW(surface, rw, 0);
@@ -75,8 +75,8 @@ void BM_GlFrames(benchmark::State& state) {
     state.SkipWithError("SDL video cannot start");
     return;
   }
-  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight,
-                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  SDL_Window* window =
+      SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   gfx::GameWindow gameWindow{window};
   glp::GlSystem system(&gameWindow);
   gfx::PresentParameters params;

@@ -26,7 +26,9 @@ TEST_P(GlBlendTest, PictureBlendsOverTheBackground) {
   auto buffer = Buffer(PictureQuad(0, 0, 8, 8, 8, 8, (c.vertexAlpha << 24) | 0xFFFFFF));
   device_->Clear(gfx::kClearTarget, c.background, 1.0f, 0);
   device_->BeginScene();
-  Draw({.texture = texture.get(), .buffer = buffer.get(), .world = Translation(10, 10),
+  Draw({.texture = texture.get(),
+        .buffer = buffer.get(),
+        .world = Translation(10, 10),
         .additive = c.additive});
   device_->EndScene();
   const glp::FrameImage frame = Frame();
@@ -39,19 +41,18 @@ TEST_P(GlBlendTest, PictureBlendsOverTheBackground) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Blending, GlBlendTest,
-    ::testing::Values(
-        // Normal blend: source alpha = texel alpha x vertex alpha.
-        BlendCase{0xFFFF0000, 255, kBlue, false, 0xFF0000},
-        BlendCase{0x80FF0000, 255, kBlue, false, 0x80007F},
-        BlendCase{0xFF00FF00, 64, kBlue, false, 0x0040BF},
-        BlendCase{0x80FFFFFF, 128, kBlue, false, 0x4040FF},
-        BlendCase{0x00FF0000, 255, kBlue, false, 0x0000FF},
-        // Additive: the picture's colour times its alpha is added.
-        BlendCase{0xFF00C800, 255, 0xFF640000, true, 0x64C800},
-        BlendCase{0xFF00C800, 128, 0xFF640000, true, 0x646400},
-        BlendCase{0xFF640000, 255, 0xFFC80000, true, 0xFF0000}));
+INSTANTIATE_TEST_SUITE_P(Blending, GlBlendTest,
+                         ::testing::Values(
+                             // Normal blend: source alpha = texel alpha x vertex alpha.
+                             BlendCase{0xFFFF0000, 255, kBlue, false, 0xFF0000},
+                             BlendCase{0x80FF0000, 255, kBlue, false, 0x80007F},
+                             BlendCase{0xFF00FF00, 64, kBlue, false, 0x0040BF},
+                             BlendCase{0x80FFFFFF, 128, kBlue, false, 0x4040FF},
+                             BlendCase{0x00FF0000, 255, kBlue, false, 0x0000FF},
+                             // Additive: the picture's colour times its alpha is added.
+                             BlendCase{0xFF00C800, 255, 0xFF640000, true, 0x64C800},
+                             BlendCase{0xFF00C800, 128, 0xFF640000, true, 0x646400},
+                             BlendCase{0xFF640000, 255, 0xFFC80000, true, 0xFF0000}));
 
 TEST_F(GlDrawingTest, ColorPowerShowsTheFlatFactorColourInTheAlphaShape) {
   // Left half opaque, right half fully transparent.
@@ -61,7 +62,9 @@ TEST_F(GlDrawingTest, ColorPowerShowsTheFlatFactorColourInTheAlphaShape) {
   auto texture = Texture(8, 8, pixels);
   auto buffer = Buffer(PictureQuad(0, 0, 8, 8, 8, 8));
   device_->Clear(gfx::kClearTarget, kBlue, 1.0f, 0);
-  Draw({.texture = texture.get(), .buffer = buffer.get(), .world = Translation(10, 10),
+  Draw({.texture = texture.get(),
+        .buffer = buffer.get(),
+        .world = Translation(10, 10),
         .colorPowerFactor = 0x007F0000});
   const glp::FrameImage frame = Frame();
   EXPECT_TRUE(Near(At(frame, 10, 12), 0x7F0000));
@@ -73,7 +76,8 @@ TEST_F(GlDrawingTest, ColorPowerShowsTheFlatFactorColourInTheAlphaShape) {
 TEST_F(GlDrawingTest, ClippedPartShowsExactlyThoseTexels) {
   std::vector<uint32_t> pixels(256);
   for (uint32_t y = 0; y < 16; ++y)
-    for (uint32_t x = 0; x < 16; ++x) pixels[y * 16 + x] = 0xFF000000 | (x * 16) << 16 | (y * 16) << 8;
+    for (uint32_t x = 0; x < 16; ++x)
+      pixels[y * 16 + x] = 0xFF000000 | (x * 16) << 16 | (y * 16) << 8;
   auto texture = Texture(16, 16, pixels);
   // The part from (4, 2) to (10, 8) of the texture.
   auto buffer = Buffer(PictureQuad(4, 2, 10, 8, 16, 16));
@@ -179,9 +183,8 @@ TEST_F(GlDrawingTest, LinesAndFilledRectanglesCoverTheirPixels) {
 
 TEST_F(GlDrawingTest, TexturedTriangleMapsItsCoordinates) {
   auto texture = Texture(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF});
-  auto triangle = Buffer({{0, 0, 1, 0xFFFFFFFF, 0, 0},
-                          {40, 0, 1, 0xFFFFFFFF, 1, 0},
-                          {0, 40, 1, 0xFFFFFFFF, 0, 1}});
+  auto triangle = Buffer(
+      {{0, 0, 1, 0xFFFFFFFF, 0, 0}, {40, 0, 1, 0xFFFFFFFF, 1, 0}, {0, 40, 1, 0xFFFFFFFF, 0, 1}});
   device_->Clear(gfx::kClearTarget, 0xFF000000, 1.0f, 0);
   device_->SetTexture(0, texture.get());
   device_->SetRenderState(gfx::RenderState::Lighting, 0);
@@ -238,7 +241,9 @@ TEST_F(GlDrawingTest, StatePersistsBetweenDraws) {
   auto first = Buffer(PictureQuad(0, 0, 8, 8, 8, 8));
   auto second = Buffer(PictureQuad(0, 0, 8, 8, 8, 8));
   device_->Clear(gfx::kClearTarget, 0xFF000000, 1.0f, 0);
-  Draw({.texture = texture.get(), .buffer = first.get(), .world = Translation(4, 4),
+  Draw({.texture = texture.get(),
+        .buffer = first.get(),
+        .world = Translation(4, 4),
         .colorPowerFactor = 0x007F0000});
   // The draw left the addition of the factor in place and only set the
   // first argument back to the texture: the next draw adds texture and factor.
@@ -256,7 +261,8 @@ TEST_F(GlDrawingTest, ConsecutiveDrawsWithTheSameStateShareOneDrawCall) {
   device_->Clear(gfx::kClearTarget, 0xFF000000, 1.0f, 0);
   const size_t before = gl_->DrawCalls();
   for (int i = 0; i < 100; ++i) {
-    Draw({.texture = texture.get(), .buffer = buffer.get(),
+    Draw({.texture = texture.get(),
+          .buffer = buffer.get(),
           .world = Translation(static_cast<float>(i % 8) * 7, static_cast<float>(i / 8) * 4)});
   }
   Frame();
@@ -265,8 +271,7 @@ TEST_F(GlDrawingTest, ConsecutiveDrawsWithTheSameStateShareOneDrawCall) {
 
 // A busy frame: two textures, rotations, tints, additive pictures, flat
 // colours and lines, in an order that changes state often.
-void DrawBusyScene(gfx::Device& device,
-                   const std::vector<gfx::Texture*>& textures,
+void DrawBusyScene(gfx::Device& device, const std::vector<gfx::Texture*>& textures,
                    const std::vector<gfx::VertexBuffer*>& quads, gfx::VertexBuffer* line,
                    const std::function<void(const GlDeviceTest::Picture&)>& draw) {
   uint32_t seed = 12345;
@@ -340,9 +345,9 @@ TEST_F(GlDrawingTest, CullingRemovesTrianglesByTheirWindingOnScreen) {
   // The engine's quads wind counter-clockwise as seen on screen.
   auto texture = Solid(0xFFFFFFFF);
   auto buffer = Buffer(PictureQuad(0, 0, 8, 8, 8, 8));
-  for (const auto& [cull, drawn] : {std::pair{gfx::Cull::None, true},
-                                   std::pair{gfx::Cull::Clockwise, true},
-                                   std::pair{gfx::Cull::CounterClockwise, false}}) {
+  for (const auto& [cull, drawn] :
+       {std::pair{gfx::Cull::None, true}, std::pair{gfx::Cull::Clockwise, true},
+        std::pair{gfx::Cull::CounterClockwise, false}}) {
     device_->Clear(gfx::kClearTarget, 0xFF000000, 1.0f, 0);
     device_->SetRenderState(gfx::RenderState::CullMode, static_cast<uint32_t>(cull));
     Draw({.texture = texture.get(), .buffer = buffer.get()});
@@ -360,10 +365,15 @@ TEST_F(GlDrawingTest, LegacyContextDrawsTheSamePixels) {
     auto font = device_->CreateFont(20, 700);
     device_->Clear(gfx::kClearTarget, 0xFF102030, 1.0f, 0);
     Draw({.texture = texture.get(), .buffer = quad.get(), .world = Translation(4, 4)});
-    Draw({.texture = texture.get(), .buffer = quad.get(), .world = Translation(30, 8),
+    Draw({.texture = texture.get(),
+          .buffer = quad.get(),
+          .world = Translation(30, 8),
           .colorPowerFactor = 0x00FF8040});
-    Draw({.texture = texture.get(), .buffer = quad.get(), .world = Translation(12, 30),
-          .additive = true, .filter = gfx::TextureFilter::Linear});
+    Draw({.texture = texture.get(),
+          .buffer = quad.get(),
+          .world = Translation(12, 30),
+          .additive = true,
+          .filter = gfx::TextureFilter::Linear});
     device_->SetTexture(0, nullptr);
     device_->SetStreamSource(0, line.get(), 0, sizeof(gfx::Vertex));
     device_->DrawPrimitive(gfx::PrimitiveType::LineStrip, 0, 1);

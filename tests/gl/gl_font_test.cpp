@@ -1,5 +1,6 @@
-#include "gl_test_fixture.h"
 #include "platform/gl/gl_font.h"
+
+#include "gl_test_fixture.h"
 
 namespace {
 

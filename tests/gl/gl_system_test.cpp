@@ -1,6 +1,6 @@
-#include <filesystem>
-
 #include <unistd.h>
+
+#include <filesystem>
 
 #include "gl_test_fixture.h"
 #include "platform/gl/gl_graphics.h"
@@ -94,9 +94,9 @@ TEST_F(GlSystemTest, ScreenshotIsTheLastPresentedFrame) {
   device_->Clear(gfx::kClearTarget, 0xFF123456, 1.0f, 0);
   device_->Present();
   device_->Clear(gfx::kClearTarget, 0xFFFFFFFF, 1.0f, 0);  // the next frame, not presented
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("gl_shot_" + std::to_string(getpid()) + ".png"))
-                               .string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("gl_shot_" + std::to_string(getpid()) + ".png"))
+          .string();
   ASSERT_TRUE(SaveBackBufferPng(*device_, path));
   SDL_Surface* loaded = IMG_Load(path.c_str());
   ASSERT_NE(loaded, nullptr);
@@ -127,8 +127,7 @@ TEST(GlLetterboxTest, KeepsTheAspectRatioCentred) {
   for (const Case& c : cases) {
     EXPECT_EQ(glp::Letterbox(c.imageWidth, c.imageHeight, c.windowWidth, c.windowHeight),
               c.expected)
-        << c.imageWidth << "x" << c.imageHeight << " in " << c.windowWidth << "x"
-        << c.windowHeight;
+        << c.imageWidth << "x" << c.imageHeight << " in " << c.windowWidth << "x" << c.windowHeight;
   }
 }
 

@@ -30,8 +30,8 @@ class GlDeviceTest : public ::testing::Test {
   void Open(int width, int height, std::optional<glp::ContextVersion> version = std::nullopt) {
     if (SDL_getenv("SDL_VIDEODRIVER") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << "SDL video: " << SDL_GetError();
-    window_ = SDL_CreateWindow("gl test", 0, 0, width, height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    window_ =
+        SDL_CreateWindow("gl test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_NE(window_, nullptr) << "no SDL window for OpenGL: " << SDL_GetError();
     gameWindow_.sdl = window_;
     system_ = std::make_unique<glp::GlSystem>(&gameWindow_);
@@ -41,12 +41,12 @@ class GlDeviceTest : public ::testing::Test {
     params.backBufferFormat = gfx::Format::X8R8G8B8;
     params.windowed = true;
     params.deviceWindow = &gameWindow_;
-    const gfx::HResult created =
-        version ? glp::GlDevice::Create(window_, params, *version, device_)
-                : system_->CreateDevice(0, &gameWindow_, params, device_);
-    ASSERT_EQ(created, gfx::kOk)
-        << "no OpenGL device could be created on the \"" << SDL_GetCurrentVideoDriver()
-        << "\" video driver; these tests need Mesa (llvmpipe) with EGL: " << SDL_GetError();
+    const gfx::HResult created = version ? glp::GlDevice::Create(window_, params, *version, device_)
+                                         : system_->CreateDevice(0, &gameWindow_, params, device_);
+    ASSERT_EQ(created, gfx::kOk) << "no OpenGL device could be created on the \""
+                                 << SDL_GetCurrentVideoDriver()
+                                 << "\" video driver; these tests need Mesa (llvmpipe) with EGL: "
+                                 << SDL_GetError();
     gl_ = dynamic_cast<glp::GlDevice*>(device_.get());
     ASSERT_NE(gl_, nullptr);
     Ortho(width, height);
@@ -98,8 +98,8 @@ class GlDeviceTest : public ::testing::Test {
   // Encodes pixels (0xAARRGGBB, rows top first) as a PNG file in memory.
   static std::string Png(int width, int height, const std::vector<uint32_t>& argb) {
     std::vector<uint32_t> copy = argb;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        copy.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_ARGB8888);
     std::vector<char> buffer(static_cast<size_t>(width) * height * 8 + 4096);
     SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
     IMG_SavePNG_RW(surface, rw, 0);
@@ -133,8 +133,8 @@ class GlDeviceTest : public ::testing::Test {
   // A picture quad as the engine writes it: inset by half a pixel, the
   // texture by half a texel, strip order top-left, bottom-left, top-right,
   // bottom-right. (l, t, r, b) are the texels shown, (w, h) the texture size.
-  static std::vector<gfx::Vertex> PictureQuad(float l, float t, float r, float b, float w,
-                                              float h, uint32_t diffuse = 0xFFFFFFFF) {
+  static std::vector<gfx::Vertex> PictureQuad(float l, float t, float r, float b, float w, float h,
+                                              uint32_t diffuse = 0xFFFFFFFF) {
     const float width = r - l;
     const float height = b - t;
     const float uL = (l + 0.5f) / w, vT = (t + 0.5f) / h;
@@ -165,8 +165,7 @@ class GlDeviceTest : public ::testing::Test {
     device_->SetStreamSource(0, p.buffer, 0, sizeof(gfx::Vertex));
     device_->SetRenderState(RenderState::AlphaBlendEnable, 1);
     device_->SetRenderState(RenderState::SrcBlend, static_cast<uint32_t>(gfx::Blend::SrcAlpha));
-    device_->SetRenderState(RenderState::DestBlend,
-                            static_cast<uint32_t>(gfx::Blend::InvSrcAlpha));
+    device_->SetRenderState(RenderState::DestBlend, static_cast<uint32_t>(gfx::Blend::InvSrcAlpha));
     if (p.colorPowerFactor != 0) {
       device_->SetRenderState(RenderState::TextureFactor, p.colorPowerFactor);
       device_->SetTextureStageState(0, TextureStageState::ColorOp,

@@ -1,15 +1,15 @@
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "gl_test_fixture.h"
 #include "platform/posix/posix_clock.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_system_queries.h"
-#include "support/log_engine.h"
 #include "support/file_system.h"
+#include "support/log_engine.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ struct QuantisationCase {
 };
 
 class GlQuantisationTest : public GlDeviceTest,
-                         public ::testing::WithParamInterface<QuantisationCase> {};
+                           public ::testing::WithParamInterface<QuantisationCase> {};
 
 TEST_P(GlQuantisationTest, SixteenBitFormatHoldsAndDrawsFourBitsPerChannel) {
   const QuantisationCase& c = GetParam();
@@ -82,13 +82,12 @@ TEST_P(GlQuantisationTest, SixteenBitFormatHoldsAndDrawsFourBitsPerChannel) {
   EXPECT_TRUE(Near(At(Frame(), 5, 5), c.drawn, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    A4R4G4B4, GlQuantisationTest,
-    ::testing::Values(QuantisationCase{0xFF123456, 0xF135, 0x113355},
-                      QuantisationCase{0x80808080, 0x8888, 0x888888},
-                      QuantisationCase{0xFFFFFFFF, 0xFFFF, 0xFFFFFF},
-                      QuantisationCase{0x07080807, 0x0000, 0x000000},
-                      QuantisationCase{0xFF090909, 0xF111, 0x111111}));
+INSTANTIATE_TEST_SUITE_P(A4R4G4B4, GlQuantisationTest,
+                         ::testing::Values(QuantisationCase{0xFF123456, 0xF135, 0x113355},
+                                           QuantisationCase{0x80808080, 0x8888, 0x888888},
+                                           QuantisationCase{0xFFFFFFFF, 0xFFFF, 0xFFFFFF},
+                                           QuantisationCase{0x07080807, 0x0000, 0x000000},
+                                           QuantisationCase{0xFF090909, 0xF111, 0x111111}));
 
 std::string WithLargeSize(std::string png, uint32_t width, uint32_t height) {
   for (int i = 0; i < 4; ++i) {

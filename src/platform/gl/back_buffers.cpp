@@ -20,8 +20,7 @@ std::unique_ptr<BackBuffers> BackBuffers::Create(const GlApi& gl, int width, int
   gl.GenFramebuffers(2, buffers->framebuffers_);
   for (int i = 0; i < 2; ++i) {
     gl.BindTexture(GL_TEXTURE_2D, buffers->textures_[i]);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                  nullptr);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     gl.BindFramebuffer(GL_FRAMEBUFFER, buffers->framebuffers_[i]);

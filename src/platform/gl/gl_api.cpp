@@ -7,11 +7,11 @@
 namespace glp {
 
 bool GlApi::Load(std::string& error) {
-#define QV_GL_LOAD_REQUIRED(type, name, symbol)                             \
-  name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#symbol));            \
-  if (name == nullptr) {                                                    \
-    error = "OpenGL entry point " #symbol " is missing";                    \
-    return false;                                                           \
+#define QV_GL_LOAD_REQUIRED(type, name, symbol)                  \
+  name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#symbol)); \
+  if (name == nullptr) {                                         \
+    error = "OpenGL entry point " #symbol " is missing";         \
+    return false;                                                \
   }
   QV_GL_REQUIRED(QV_GL_LOAD_REQUIRED)
 #undef QV_GL_LOAD_REQUIRED

@@ -10,64 +10,64 @@
 // same names; vertex array objects exist only where the context offers them.
 namespace glp {
 
-#define QV_GL_REQUIRED(X)                                              \
-  X(PFNGLGETSTRINGPROC, GetString, glGetString)                        \
-  X(PFNGLGETINTEGERVPROC, GetIntegerv, glGetIntegerv)                  \
-  X(PFNGLGETERRORPROC, GetError, glGetError)                           \
-  X(PFNGLENABLEPROC, Enable, glEnable)                                 \
-  X(PFNGLDISABLEPROC, Disable, glDisable)                              \
-  X(PFNGLBLENDFUNCPROC, BlendFunc, glBlendFunc)                        \
-  X(PFNGLCULLFACEPROC, CullFace, glCullFace)                           \
-  X(PFNGLFRONTFACEPROC, FrontFace, glFrontFace)                        \
-  X(PFNGLVIEWPORTPROC, Viewport, glViewport)                           \
-  X(PFNGLCLEARCOLORPROC, ClearColor, glClearColor)                     \
-  X(PFNGLCLEARPROC, Clear, glClear)                                    \
-  X(PFNGLFINISHPROC, Finish, glFinish)                                 \
-  X(PFNGLPIXELSTOREIPROC, PixelStorei, glPixelStorei)                  \
-  X(PFNGLREADPIXELSPROC, ReadPixels, glReadPixels)                     \
-  X(PFNGLGENTEXTURESPROC, GenTextures, glGenTextures)                  \
-  X(PFNGLDELETETEXTURESPROC, DeleteTextures, glDeleteTextures)         \
-  X(PFNGLBINDTEXTUREPROC, BindTexture, glBindTexture)                  \
-  X(PFNGLACTIVETEXTUREPROC, ActiveTexture, glActiveTexture)            \
-  X(PFNGLTEXIMAGE2DPROC, TexImage2D, glTexImage2D)                     \
-  X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D, glTexSubImage2D)            \
-  X(PFNGLTEXPARAMETERIPROC, TexParameteri, glTexParameteri)            \
-  X(PFNGLTEXPARAMETERFPROC, TexParameterf, glTexParameterf)            \
-  X(PFNGLCREATESHADERPROC, CreateShader, glCreateShader)               \
-  X(PFNGLSHADERSOURCEPROC, ShaderSource, glShaderSource)               \
-  X(PFNGLCOMPILESHADERPROC, CompileShader, glCompileShader)            \
-  X(PFNGLGETSHADERIVPROC, GetShaderiv, glGetShaderiv)                  \
-  X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog, glGetShaderInfoLog)   \
-  X(PFNGLDELETESHADERPROC, DeleteShader, glDeleteShader)               \
-  X(PFNGLCREATEPROGRAMPROC, CreateProgram, glCreateProgram)            \
-  X(PFNGLATTACHSHADERPROC, AttachShader, glAttachShader)               \
-  X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation, glBindAttribLocation) \
-  X(PFNGLLINKPROGRAMPROC, LinkProgram, glLinkProgram)                  \
-  X(PFNGLGETPROGRAMIVPROC, GetProgramiv, glGetProgramiv)               \
-  X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog, glGetProgramInfoLog) \
-  X(PFNGLUSEPROGRAMPROC, UseProgram, glUseProgram)                     \
-  X(PFNGLDELETEPROGRAMPROC, DeleteProgram, glDeleteProgram)            \
-  X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation, glGetUniformLocation) \
-  X(PFNGLUNIFORM1IPROC, Uniform1i, glUniform1i)                        \
-  X(PFNGLUNIFORM4FPROC, Uniform4f, glUniform4f)                        \
-  X(PFNGLGENBUFFERSPROC, GenBuffers, glGenBuffers)                     \
-  X(PFNGLDELETEBUFFERSPROC, DeleteBuffers, glDeleteBuffers)            \
-  X(PFNGLBINDBUFFERPROC, BindBuffer, glBindBuffer)                     \
-  X(PFNGLBUFFERDATAPROC, BufferData, glBufferData)                     \
-  X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer, glVertexAttribPointer) \
+#define QV_GL_REQUIRED(X)                                                                 \
+  X(PFNGLGETSTRINGPROC, GetString, glGetString)                                           \
+  X(PFNGLGETINTEGERVPROC, GetIntegerv, glGetIntegerv)                                     \
+  X(PFNGLGETERRORPROC, GetError, glGetError)                                              \
+  X(PFNGLENABLEPROC, Enable, glEnable)                                                    \
+  X(PFNGLDISABLEPROC, Disable, glDisable)                                                 \
+  X(PFNGLBLENDFUNCPROC, BlendFunc, glBlendFunc)                                           \
+  X(PFNGLCULLFACEPROC, CullFace, glCullFace)                                              \
+  X(PFNGLFRONTFACEPROC, FrontFace, glFrontFace)                                           \
+  X(PFNGLVIEWPORTPROC, Viewport, glViewport)                                              \
+  X(PFNGLCLEARCOLORPROC, ClearColor, glClearColor)                                        \
+  X(PFNGLCLEARPROC, Clear, glClear)                                                       \
+  X(PFNGLFINISHPROC, Finish, glFinish)                                                    \
+  X(PFNGLPIXELSTOREIPROC, PixelStorei, glPixelStorei)                                     \
+  X(PFNGLREADPIXELSPROC, ReadPixels, glReadPixels)                                        \
+  X(PFNGLGENTEXTURESPROC, GenTextures, glGenTextures)                                     \
+  X(PFNGLDELETETEXTURESPROC, DeleteTextures, glDeleteTextures)                            \
+  X(PFNGLBINDTEXTUREPROC, BindTexture, glBindTexture)                                     \
+  X(PFNGLACTIVETEXTUREPROC, ActiveTexture, glActiveTexture)                               \
+  X(PFNGLTEXIMAGE2DPROC, TexImage2D, glTexImage2D)                                        \
+  X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D, glTexSubImage2D)                               \
+  X(PFNGLTEXPARAMETERIPROC, TexParameteri, glTexParameteri)                               \
+  X(PFNGLTEXPARAMETERFPROC, TexParameterf, glTexParameterf)                               \
+  X(PFNGLCREATESHADERPROC, CreateShader, glCreateShader)                                  \
+  X(PFNGLSHADERSOURCEPROC, ShaderSource, glShaderSource)                                  \
+  X(PFNGLCOMPILESHADERPROC, CompileShader, glCompileShader)                               \
+  X(PFNGLGETSHADERIVPROC, GetShaderiv, glGetShaderiv)                                     \
+  X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog, glGetShaderInfoLog)                      \
+  X(PFNGLDELETESHADERPROC, DeleteShader, glDeleteShader)                                  \
+  X(PFNGLCREATEPROGRAMPROC, CreateProgram, glCreateProgram)                               \
+  X(PFNGLATTACHSHADERPROC, AttachShader, glAttachShader)                                  \
+  X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation, glBindAttribLocation)                \
+  X(PFNGLLINKPROGRAMPROC, LinkProgram, glLinkProgram)                                     \
+  X(PFNGLGETPROGRAMIVPROC, GetProgramiv, glGetProgramiv)                                  \
+  X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog, glGetProgramInfoLog)                   \
+  X(PFNGLUSEPROGRAMPROC, UseProgram, glUseProgram)                                        \
+  X(PFNGLDELETEPROGRAMPROC, DeleteProgram, glDeleteProgram)                               \
+  X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation, glGetUniformLocation)                \
+  X(PFNGLUNIFORM1IPROC, Uniform1i, glUniform1i)                                           \
+  X(PFNGLUNIFORM4FPROC, Uniform4f, glUniform4f)                                           \
+  X(PFNGLGENBUFFERSPROC, GenBuffers, glGenBuffers)                                        \
+  X(PFNGLDELETEBUFFERSPROC, DeleteBuffers, glDeleteBuffers)                               \
+  X(PFNGLBINDBUFFERPROC, BindBuffer, glBindBuffer)                                        \
+  X(PFNGLBUFFERDATAPROC, BufferData, glBufferData)                                        \
+  X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer, glVertexAttribPointer)             \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray, glEnableVertexAttribArray) \
-  X(PFNGLDRAWARRAYSPROC, DrawArrays, glDrawArrays)                     \
-  X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers, glGenFramebuffers)      \
-  X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers, glDeleteFramebuffers) \
-  X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer, glBindFramebuffer)      \
-  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D, glFramebufferTexture2D) \
-  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus, glCheckFramebufferStatus) \
+  X(PFNGLDRAWARRAYSPROC, DrawArrays, glDrawArrays)                                        \
+  X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers, glGenFramebuffers)                         \
+  X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers, glDeleteFramebuffers)                \
+  X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer, glBindFramebuffer)                         \
+  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D, glFramebufferTexture2D)          \
+  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus, glCheckFramebufferStatus)    \
   X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer, glBlitFramebuffer)
 
-#define QV_GL_OPTIONAL(X)                                              \
-  X(PFNGLGETSTRINGIPROC, GetStringi, glGetStringi)                     \
-  X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays, glGenVertexArrays)      \
-  X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray, glBindVertexArray)      \
+#define QV_GL_OPTIONAL(X)                                         \
+  X(PFNGLGETSTRINGIPROC, GetStringi, glGetStringi)                \
+  X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays, glGenVertexArrays) \
+  X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray, glBindVertexArray) \
   X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays, glDeleteVertexArrays)
 
 struct GlApi {

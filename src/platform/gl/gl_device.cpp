@@ -226,9 +226,8 @@ HResult GlDevice::Present() {
     const bool exact = shown.width == width && shown.height == height;
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, buffers_->Back());
     // The back buffer holds its top row first; the window wants it last.
-    gl.BlitFramebuffer(0, 0, width, height, shown.x, shown.y + shown.height,
-                       shown.x + shown.width, shown.y, GL_COLOR_BUFFER_BIT,
-                       exact ? GL_NEAREST : GL_LINEAR);
+    gl.BlitFramebuffer(0, 0, width, height, shown.x, shown.y + shown.height, shown.x + shown.width,
+                       shown.y, GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
   }
   SDL_GL_SwapWindow(window);
   buffers_->Flip();
@@ -288,7 +287,7 @@ HResult GlDevice::SetTextureStageState(uint32_t stage, gfx::TextureStageState st
   if (stage != 0) {
     // Only the first stage exists; disabling a later one is what it is.
     return isOp && value == static_cast<uint32_t>(gfx::TextureOp::Disable) ? gfx::kOk
-                                                                            : gfx::kInvalidCall;
+                                                                           : gfx::kInvalidCall;
   }
   if (isOp ? !ValidOp(value) : !ValidArg(value)) return gfx::kInvalidCall;
   const auto op = static_cast<gfx::TextureOp>(value);
@@ -409,8 +408,8 @@ HResult GlDevice::DrawPrimitive(gfx::PrimitiveType type, uint32_t startVertex,
   const gfx::Vertex* source = stream_->Data() + first;
   for (uint64_t i = 0; i < count; ++i) TransformVertex(clip, source[i], lighting_, scratch_[i]);
 
-  pipeline_.primitives = lines ? PipelineState::Primitives::Lines
-                               : PipelineState::Primitives::Triangles;
+  pipeline_.primitives =
+      lines ? PipelineState::Primitives::Lines : PipelineState::Primitives::Triangles;
   const BatchVertex* v = scratch_.data();
   if (lines) {
     // Half a pixel in clip units is one over the size.
@@ -512,8 +511,8 @@ HResult GlDevice::CreateTexture(std::string_view bytes, gfx::Format format, bool
              "x" + std::to_string(image->height));
     return gfx::kOutOfVideoMemory;
   }
-  auto texture =
-      std::make_unique<GlTexture>(this, name, image->width, image->height, format, std::move(pixels));
+  auto texture = std::make_unique<GlTexture>(this, name, image->width, image->height, format,
+                                             std::move(pixels));
   textures_.insert(texture.get());
   out = std::move(texture);
   return gfx::kOk;

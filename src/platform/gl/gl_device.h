@@ -60,8 +60,7 @@ class GlDevice : public gfx::Device {
   gfx::HResult SetRenderState(gfx::RenderState state, uint32_t value) override;
   gfx::HResult SetTextureStageState(uint32_t stage, gfx::TextureStageState state,
                                     uint32_t value) override;
-  gfx::HResult SetSamplerState(uint32_t sampler, gfx::SamplerState state,
-                               uint32_t value) override;
+  gfx::HResult SetSamplerState(uint32_t sampler, gfx::SamplerState state, uint32_t value) override;
   gfx::HResult SetTransform(gfx::TransformType type, const gfx::Matrix& matrix) override;
   gfx::HResult SetTexture(uint32_t stage, gfx::Texture* texture) override;
   gfx::HResult SetFVF(uint32_t fvf) override;

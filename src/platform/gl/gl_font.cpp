@@ -143,9 +143,8 @@ void GlFont::DrawText(std::string_view text, int32_t left, int32_t top, uint32_t
       const float x = static_cast<float>((penX + 32) >> 6) + static_cast<float>(glyph->left);
       const float y = static_cast<float>(baseline - glyph->top);
       quads_.push_back({x, y, x + static_cast<float>(glyph->width),
-                        y + static_cast<float>(glyph->height), glyph->x * scale,
-                        glyph->y * scale, (glyph->x + glyph->width) * scale,
-                        (glyph->y + glyph->height) * scale});
+                        y + static_cast<float>(glyph->height), glyph->x * scale, glyph->y * scale,
+                        (glyph->x + glyph->width) * scale, (glyph->y + glyph->height) * scale});
     }
     penX += glyph->advance;
   }

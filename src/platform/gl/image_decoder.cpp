@@ -55,8 +55,8 @@ std::optional<Header> ReadJpegHeader(const uint8_t* p, size_t size, std::string&
     }
     const uint32_t length = BigEndian16(p + at + 2);
     if (length < 2 || at + 2 + length > size) break;
-    const bool isFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
-                         marker != 0xC8 && marker != 0xCC;
+    const bool isFrame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (isFrame && length >= 7) {
       frame = Header{Kind::Jpeg, BigEndian16(p + at + 7), BigEndian16(p + at + 5)};
     }
@@ -126,8 +126,8 @@ std::optional<DecodedImage> DecodeImage(std::string_view bytes, std::string& err
   if (!header) return std::nullopt;
   if (header->width == 0 || header->height == 0 || header->width > kMaxImageSide ||
       header->height > kMaxImageSide || header->width * header->height * 4 > kMaxImageBytes) {
-    error = "image size " + std::to_string(header->width) + "x" +
-            std::to_string(header->height) + " is beyond the limits";
+    error = "image size " + std::to_string(header->width) + "x" + std::to_string(header->height) +
+            " is beyond the limits";
     return std::nullopt;
   }
   static const bool initialised = [] {

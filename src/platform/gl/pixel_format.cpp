@@ -67,8 +67,8 @@ std::vector<uint8_t> PackPixels(std::span<const uint32_t> argb, gfx::Format form
       const Channel& channel = layout->channels[c];
       if (channel.bits == 0) continue;
       const uint32_t source = (pixel >> (24 - 8 * c)) & 0xFF;
-      const uint32_t stored = (c == 0 && !layout->hasAlpha) ? (1u << channel.bits) - 1
-                                                            : Quantise(source, channel.bits);
+      const uint32_t stored =
+          (c == 0 && !layout->hasAlpha) ? (1u << channel.bits) - 1 : Quantise(source, channel.bits);
       value |= stored << channel.shift;
     }
     if (layout->bytes == 4) {

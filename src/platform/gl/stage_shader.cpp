@@ -121,7 +121,8 @@ const StageShaders::Program* StageShaders::Get(const PipelineState& state, std::
   const std::string version = gl_.core ? "#version 330 core\n" : "#version 120\n";
   GLuint vertex = Compile(gl_, GL_VERTEX_SHADER, version, kVertexBody, error);
   if (vertex == 0) return nullptr;
-  GLuint fragment = Compile(gl_, GL_FRAGMENT_SHADER, version + Defines(state), kFragmentBody, error);
+  GLuint fragment =
+      Compile(gl_, GL_FRAGMENT_SHADER, version + Defines(state), kFragmentBody, error);
   if (fragment == 0) {
     gl_.DeleteShader(vertex);
     return nullptr;

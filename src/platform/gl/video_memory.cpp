@@ -20,8 +20,7 @@ using QueryRendererIntegerProc = int (*)(int attribute, unsigned int* value);
 uint64_t QueryMesaRenderer() {
   auto getCurrent =
       reinterpret_cast<GetCurrentContextProc>(dlsym(RTLD_DEFAULT, "glXGetCurrentContext"));
-  auto getProc =
-      reinterpret_cast<GetProcAddressProc>(dlsym(RTLD_DEFAULT, "glXGetProcAddressARB"));
+  auto getProc = reinterpret_cast<GetProcAddressProc>(dlsym(RTLD_DEFAULT, "glXGetProcAddressARB"));
   if (getCurrent == nullptr || getProc == nullptr || getCurrent() == nullptr) return 0;
   auto query = reinterpret_cast<QueryRendererIntegerProc>(
       getProc(reinterpret_cast<const unsigned char*>("glXQueryCurrentRendererIntegerMESA")));
