@@ -22,7 +22,6 @@ namespace glp {
   X(PFNGLVIEWPORTPROC, Viewport, glViewport)                                              \
   X(PFNGLCLEARCOLORPROC, ClearColor, glClearColor)                                        \
   X(PFNGLCLEARPROC, Clear, glClear)                                                       \
-  X(PFNGLFINISHPROC, Finish, glFinish)                                                    \
   X(PFNGLPIXELSTOREIPROC, PixelStorei, glPixelStorei)                                     \
   X(PFNGLREADPIXELSPROC, ReadPixels, glReadPixels)                                        \
   X(PFNGLGENTEXTURESPROC, GenTextures, glGenTextures)                                     \
