@@ -9,9 +9,9 @@ namespace glp {
 
 namespace {
 
-// Large enough for thousands of pictures, small enough to keep one upload
-// in the cache of a software rasteriser.
-constexpr size_t kMaxBatchVertices = 6 * 4096;
+// Hundreds of pictures per call, yet small enough (86 KB) that the storage
+// each upload gets comes from the heap rather than from fresh pages.
+constexpr size_t kMaxBatchVertices = 6 * 512;
 
 constexpr GLenum kMaxAnisotropy = 0x84FE;       // GL_TEXTURE_MAX_ANISOTROPY
 constexpr GLenum kMaxAnisotropyLimit = 0x84FF;  // GL_MAX_TEXTURE_MAX_ANISOTROPY
