@@ -114,7 +114,7 @@ fs::path GameRun::DataFolder(const std::string& project) const {
 
 RunResult GameRun::Run(const RunOptions& options) const {
   const char* binary = std::getenv("QV_BINARY");
-  if (binary == nullptr || *binary == '\0') throw std::runtime_error("QV_BINARY is not set");
+  if (binary == nullptr || *binary == '\0') binary = QV_BINARY_PATH;
 
   std::vector<std::string> args = {binary, "--game-dir", gameDir_.string(), "--fixed-tick", "16"};
   if (options.frames > 0) {

@@ -3,9 +3,11 @@
 // Runs the real host binary on a copy of a test game and reads what it left
 // behind: exit code, stdout, stderr, screenshots, logs and the stores.
 
+#include <concepts>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,3 +94,11 @@ std::vector<std::string> WithPrefix(const std::vector<std::string>& lines,
                                     const std::string& prefix);
 
 }  // namespace e2e
+
+// Rows of the tests' parameter tables carry a name; GoogleTest prints a row
+// by it, so CTest lists the tests by name instead of by their bytes.
+template <typename Row>
+requires requires(const Row& row) {
+  { row.name } -> std::convertible_to<const char*>;
+}
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }

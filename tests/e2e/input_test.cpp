@@ -50,8 +50,7 @@ TEST(Input, MouseAndKeyboardReachTheScripts) {
 
   const std::vector<std::string> expected = {
       "move 0 0 62 31",  // 62.5 and 31.25
-      "down 320 240",
-      "up 639 479",
+      "down 320 240",   "up 639 479",
       "key 0 97",  // typing "a"
       "key 37 0",  // Left
       "key 0 45",  // '-' and '.' are characters here, not keys
