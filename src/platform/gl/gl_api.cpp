@@ -22,8 +22,7 @@ bool GlApi::Load(std::string& error) {
   // Contexts before 3.2 do not know the profile query and leave the value.
   GLint profile = 0;
   GetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
-  while (GetError() != GL_NO_ERROR) {
-  }
+  ClearErrors();
   core = (profile & GL_CONTEXT_CORE_PROFILE_BIT) != 0;
   // A 2.1 context may hand out addresses for entry points it does not
   // support; vertex arrays are used only where the context declares them.
@@ -37,6 +36,12 @@ bool GlApi::Load(std::string& error) {
     return false;
   }
   return true;
+}
+
+void GlApi::ClearErrors() const {
+  // Bounded: a lost context may report its loss on every call.
+  for (int i = 0; i < 16 && GetError() != GL_NO_ERROR; ++i) {
+  }
 }
 
 bool GlApi::HasExtension(const char* name) const {

@@ -81,6 +81,8 @@ struct GlApi {
   // missing name in error.
   bool Load(std::string& error);
   bool HasExtension(const char* name) const;
+  // Drops the errors recorded so far, so that the next check sees new ones.
+  void ClearErrors() const;
 };
 
 }  // namespace glp

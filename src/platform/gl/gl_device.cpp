@@ -495,8 +495,7 @@ HResult GlDevice::CreateTexture(std::string_view bytes, gfx::Format format, bool
   image->argb = {};
   const std::vector<uint8_t> rgba = ExpandToRgba(pixels, format);
 
-  while (gl.GetError() != GL_NO_ERROR) {
-  }
+  gl.ClearErrors();
   GLuint name = 0;
   gl.GenTextures(1, &name);
   gl.BindTexture(GL_TEXTURE_2D, name);
