@@ -52,6 +52,8 @@ local state = {
   panelX = -170,
   gems = 0, clicks = 0, runs = 0,
   sounds = {},
+  musicVolume = 45,  -- percent, kept in the parameters as "Music"
+  musicStarted = nil,
   musicEnds = nil,
 }
 
@@ -98,11 +100,20 @@ local function play(sound, volume)
   if sound and PlaySound then PlaySound(sound.handle, volume) end
 end
 
+-- The music starts silent and fades in over its first two seconds.
 local function startMusic()
   local music = state.sounds.music
   if not music then return end
-  play(music, 45)
+  play(music, 0)
+  state.musicStarted = state.now
   state.musicEnds = state.now + music.duration
+end
+
+local function fadeMusic()
+  local music = state.sounds.music
+  if not (music and state.musicStarted and SetVolumeSound) then return end
+  local k = (state.now - state.musicStarted) / 2000
+  if k <= 1 then SetVolumeSound(music.handle, math.floor(state.musicVolume * k)) end
 end
 
 -- Layout -------------------------------------------------------------------
@@ -182,8 +193,9 @@ function A_Init(gameTime, a, b, c, editList, sceneName, wallClock)
 
   -- The window mode is the game's choice, remembered in its parameters.
   local params = readParams()
+  state.musicVolume = tonumber(params.Music or "") or state.musicVolume
   SetParamsToCode("Fullscreen=" .. (params.Fullscreen == "true" and "true" or "false") ..
-    ";Music=" .. (params.Music or "45") .. ";")
+    ";Music=" .. state.musicVolume .. ";")
 
   local profile = readPairs(GetProfileFromCode())
   state.gems = tonumber(profile.gems or "0") or 0
@@ -300,6 +312,7 @@ end
 function A_Update(gameTime, wallClock)
   state.now = gameTime
   if state.musicEnds and gameTime >= state.musicEnds then startMusic() end
+  fadeMusic()
   if state.resetScreen then
     -- The screen changed: a new engine, so the pictures are loaded again.
     state.resetScreen = false
