@@ -1,10 +1,12 @@
 #include <unistd.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "gl_test_fixture.h"
+#include "platform/gl/pixel_format.h"
 #include "platform/posix/posix_clock.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_system_queries.h"
@@ -202,6 +204,41 @@ TEST_F(GlTextureTest, TexturesOutliveTheirDeviceWithTheirPixels) {
   ASSERT_NE(locked.bits, nullptr);
   EXPECT_EQ(Read32(locked, 1, 1), 0xFF010203u);
   texture->UnlockRect();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GlPixelFormatTest, PacksToTheNearestStorableValueAndWidensExactly) {
+  struct Case {
+    gfx::Format format;
+    uint32_t argb;
+    uint32_t stored;
+    std::array<uint8_t, 4> rgba;
+  };
+  const Case cases[] = {
+      {gfx::Format::A8R8G8B8, 0x80123456, 0x80123456, {0x12, 0x34, 0x56, 0x80}},
+      {gfx::Format::X8R8G8B8, 0x00123456, 0xFF123456, {0x12, 0x34, 0x56, 0xFF}},
+      {gfx::Format::A4R4G4B4, 0xFF123456, 0xF135, {0x11, 0x33, 0x55, 0xFF}},
+      {gfx::Format::X4R4G4B4, 0x00123456, 0xF135, {0x11, 0x33, 0x55, 0xFF}},
+      {gfx::Format::R5G6B5, 0xFF123456, 0x11AA, {16, 53, 82, 0xFF}},
+      {gfx::Format::A1R5G5B5, 0x80123456, 0x88CA, {16, 49, 82, 0xFF}},
+      {gfx::Format::A1R5G5B5, 0x7F123456, 0x08CA, {16, 49, 82, 0x00}},
+      {gfx::Format::X1R5G5B5, 0x00123456, 0x88CA, {16, 49, 82, 0xFF}},
+  };
+  for (const Case& c : cases) {
+    const uint32_t pixel = c.argb;
+    const std::vector<uint8_t> packed = glp::PackPixels({&pixel, 1}, c.format);
+    ASSERT_EQ(packed.size(), glp::BytesPerPixel(c.format).value_or(0));
+    uint32_t stored = 0;
+    std::memcpy(&stored, packed.data(), packed.size());
+    EXPECT_EQ(stored, c.stored) << static_cast<int>(c.format);
+    const std::vector<uint8_t> rgba = glp::ExpandToRgba(packed, c.format);
+    ASSERT_EQ(rgba.size(), 4u);
+    EXPECT_TRUE(std::equal(rgba.begin(), rgba.end(), c.rgba.begin())) << static_cast<int>(c.format);
+  }
+  EXPECT_FALSE(glp::BytesPerPixel(gfx::Format::D16));
 }
 
 }  // namespace
