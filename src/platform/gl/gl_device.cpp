@@ -101,17 +101,13 @@ HResult GlDevice::Create(std::unique_ptr<GlContext> context, const std::string& 
     AddError("OpenGL device: " + error);
     return gfx::kFail;
   }
-  out.reset(new GlDevice(std::move(context), std::move(renderer), std::move(buffers),
-                         params.autoDepthStencil));
+  out.reset(new GlDevice(std::move(context), std::move(renderer), std::move(buffers)));
   return gfx::kOk;
 }
 
 GlDevice::GlDevice(std::unique_ptr<GlContext> context, std::unique_ptr<BatchRenderer> renderer,
-                   std::unique_ptr<BackBuffers> buffers, bool depthBuffer)
-    : context_(std::move(context)),
-      renderer_(std::move(renderer)),
-      buffers_(std::move(buffers)),
-      depthBuffer_(depthBuffer) {
+                   std::unique_ptr<BackBuffers> buffers)
+    : context_(std::move(context)), renderer_(std::move(renderer)), buffers_(std::move(buffers)) {
   renderer_->SetTarget(buffers_->Back(), buffers_->Width(), buffers_->Height());
   ResetState();
 }
@@ -139,7 +135,6 @@ void GlDevice::ResetState() {
   streamOffset_ = 0;
   streamStride_ = 0;
   fvf_ = 0;
-  zEnable_ = depthBuffer_ ? 1 : 0;
   lighting_ = true;
   world_ = IdentityMatrix();
   view_ = IdentityMatrix();
@@ -175,7 +170,6 @@ HResult GlDevice::Reset(const gfx::PresentParameters& params) {
   }
   buffers_ = std::move(buffers);
   renderer_->SetTarget(buffers_->Back(), buffers_->Width(), buffers_->Height());
-  depthBuffer_ = params.autoDepthStencil;
   inScene_ = false;
   // A reset returns every state to its default, as on the reference device.
   ResetState();
@@ -253,7 +247,6 @@ HResult GlDevice::SetRenderState(gfx::RenderState state, uint32_t value) {
   switch (state) {
     case gfx::RenderState::ZEnable:
       // No depth buffer exists, so the depth test has nothing to test.
-      zEnable_ = value;
       return gfx::kOk;
     case gfx::RenderState::CullMode:
       if (value < 1 || value > 3) return gfx::kInvalidCall;

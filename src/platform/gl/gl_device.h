@@ -104,7 +104,7 @@ class GlDevice : public gfx::Device {
                              const gfx::PresentParameters& params,
                              std::unique_ptr<gfx::Device>& out);
   GlDevice(std::unique_ptr<GlContext> context, std::unique_ptr<BatchRenderer> renderer,
-           std::unique_ptr<BackBuffers> buffers, bool depthBuffer);
+           std::unique_ptr<BackBuffers> buffers);
   void ResetState();
   gfx::HResult CreateTexture(std::string_view bytes, gfx::Format format, bool convert,
                              std::unique_ptr<gfx::Texture>& out);
@@ -113,7 +113,6 @@ class GlDevice : public gfx::Device {
   std::unique_ptr<GlContext> context_;
   std::unique_ptr<BatchRenderer> renderer_;
   std::unique_ptr<BackBuffers> buffers_;
-  bool depthBuffer_;
   bool batching_ = true;
   bool inScene_ = false;
 
@@ -124,7 +123,6 @@ class GlDevice : public gfx::Device {
   uint32_t streamOffset_ = 0;
   uint32_t streamStride_ = 0;
   uint32_t fvf_ = 0;
-  uint32_t zEnable_ = 0;
   bool lighting_ = true;
   gfx::Matrix world_;
   gfx::Matrix view_;
