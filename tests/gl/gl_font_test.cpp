@@ -105,6 +105,22 @@ TEST_F(GlFontTest, TextLeavesTheDeviceStateAsItWas) {
   EXPECT_TRUE(Near(At(Frame(), 3, 3), 0x64C800));
 }
 
+TEST_F(GlFontTest, TextBeyondTheGlyphAtlasStillDraws) {
+  const glp::FrameImage before = Text("Hello", 10, 20, 0xFFFFFFFF);
+  // Two thousand different code points: more glyphs than one atlas holds.
+  std::string many;
+  for (char32_t point = 0x4E00; point < 0x4E00 + 2000; ++point) {
+    many += static_cast<char>(0xE0 | (point >> 12));
+    many += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+    many += static_cast<char>(0x80 | (point & 0x3F));
+    if (point % 40 == 0) many += '\n';
+  }
+  device_->Clear(gfx::kClearTarget, 0xFF000000, 1.0f, 0);
+  font_->DrawText(many, 0, 0, 0xFFFFFFFF);
+  EXPECT_GT(InkBox(Frame()).count, 1000);
+  EXPECT_EQ(Text("Hello", 10, 20, 0xFFFFFFFF).argb, before.argb);
+}
+
 TEST(GlGameTextTest, DecodesUtf8OrWindows1252) {
   const std::pair<std::string, std::u32string> cases[] = {
       {"abc", U"abc"},
