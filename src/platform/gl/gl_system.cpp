@@ -6,7 +6,6 @@
 
 #include "platform/gl/gl_context.h"
 #include "platform/gl/gl_device.h"
-#include "platform/gl/gl_graphics.h"
 #include "platform/gl/video_memory.h"
 #include "support/log.h"
 
@@ -109,16 +108,3 @@ uint64_t GlSystem::QueryVideoMemory() {
 }
 
 }  // namespace glp
-
-void InstallGlGraphics(gfx::GameWindow* window) {
-  gfx::SetSystemFactory([window] { return std::make_unique<glp::GlSystem>(window); });
-}
-
-bool SaveBackBufferPng(gfx::Device& device, const std::string& path) {
-  auto* gl = dynamic_cast<glp::GlDevice*>(&device);
-  if (gl == nullptr) {
-    AddError("screenshot: the graphics device cannot read its back buffer");
-    return false;
-  }
-  return gl->SaveBackBufferPng(path);
-}
