@@ -90,7 +90,7 @@ int CreateAppDataFolder(TMainForm& form, lua_State* L) {
   return 0;
 }
 
-int LoadLuas(TMainForm&, lua_State* L) {
+int LoadLuas(TMainForm& form, lua_State* L) {
   ScriptArgs args(L);
   if (args.Count() < 3) return 0;
   std::string settings = args.String(3);
@@ -112,7 +112,7 @@ int LoadLuas(TMainForm&, lua_State* L) {
         engine->CurrentLog->DetalizationMode = static_cast<uint8_t>(mode);
     }
   }
-  if (MainForm()) FixDataFolder(*MainForm());
+  FixDataFolder(form);
   OpenProjectLog();
   return 0;
 }

@@ -151,6 +151,17 @@ TEST_F(FrameworkTest, StartUpErrorsAreShownWithTheWindowTitle) {
   EXPECT_NE(host.GameLog().find("Not enough video memory."), std::string::npos);
 }
 
+TEST_F(FrameworkTest, WithoutAWindowStartUpFailsWithItsMessageAndTheGameStillEndsWithCodeZero) {
+  host.WriteBundle();
+  host.window.failCreateWindow = true;
+  EXPECT_EQ(RunGame(HostOptions{}, {}, host.program, host.platform, nullptr, nullptr), 0);
+  EXPECT_EQ(host.window.calls, (std::vector<std::string>{
+                                   "CreateGameWindow(Quorvantix: Halvorine Collector's Edition)",
+                                   "ShowMessageBox(Quorvantix: Halvorine Collector's Edition)"}));
+  EXPECT_NE(host.Log().find("Could not initialize Direct3D."), std::string::npos);
+  EXPECT_NE(host.Log().find("This sample will now exit."), std::string::npos);
+}
+
 TEST_F(FrameworkTest, StartUpLogsThatTheGameIsReady) {
   Start();
   EXPECT_NE(host.GameLog().find("CD3DApplication.Create_ m_bReady:= True"), std::string::npos);

@@ -4,9 +4,9 @@
 
 TEST(HostOptions, TakesHostOptionsOffAndKeepsGameArgumentsInOrder) {
   HostOptionsResult parsed =
-      ParseHostOptions({"-w", "--game-dir", "/g", "[10,20]", "--frames", "30", "--fixed-tick",
-                        "16", "--screenshot", "5:a.png", "--screenshot", "9:/tmp/b c.png",
-                        "--input", "in.txt", "--lua-library", "/l.so", "-e", "x"});
+      ParseHostOptions({"-w", "--game-dir", "/g", "[10,20]", "--frames", "30", "--fixed-tick", "16",
+                        "--screenshot", "5:a.png", "--screenshot", "9:/tmp/b c.png", "--input",
+                        "in.txt", "--lua-library", "/l.so", "-e", "x"});
   ASSERT_EQ(parsed.error, "");
   const HostOptions& o = parsed.options;
   EXPECT_EQ(o.gameDir, "/g");
@@ -27,9 +27,15 @@ TEST(HostOptions, HelpAndVersion) {
 
 TEST(HostOptions, RejectsWhatItDoesNotUnderstand) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--bogus"},          {"--frames"},           {"--frames", "x"},
-      {"--frames", "-1"},   {"--fixed-tick", "1.5"}, {"--screenshot", "5"},
-      {"--screenshot", ":a"}, {"--screenshot", "5:"}, {"--"},
+      {"--bogus"},
+      {"--frames"},
+      {"--frames", "x"},
+      {"--frames", "-1"},
+      {"--fixed-tick", "1.5"},
+      {"--screenshot", "5"},
+      {"--screenshot", ":a"},
+      {"--screenshot", "5:"},
+      {"--"},
   };
   for (const auto& arguments : bad) {
     EXPECT_NE(ParseHostOptions(arguments).error, "") << arguments[0];

@@ -20,9 +20,13 @@ class FakeWindowSystem : public WindowSystem {
   std::vector<std::string> calls;
   std::deque<WindowMessage> queue;
 
-  bool CreateGameWindow(const GameWindowSpec& spec, std::string&) override {
+  // With failCreateWindow set the window cannot be made (no display).
+  bool failCreateWindow = false;
+
+  bool CreateGameWindow(const GameWindowSpec& spec, std::string& error) override {
     calls.push_back("CreateGameWindow(" + spec.title + ")");
-    return true;
+    if (failCreateWindow) error = "no display";
+    return !failCreateWindow;
   }
   void DestroyGameWindow() override { calls.push_back("DestroyGameWindow"); }
   gfx::GameWindow* GameWindow() override { return nullptr; }
