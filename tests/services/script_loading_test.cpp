@@ -78,6 +78,14 @@ TEST_F(ScriptLoadingTest, TheGameDataMayLiveInTheBinFolderBesideTheProgramFolder
   EXPECT_EQ(host.Calls(), "plain");
 }
 
+TEST_F(ScriptLoadingTest, TheProgramFoldersOwnDataWinsOverTheBinFolder) {
+  host.Write("data/AllLua.lua", kSmallBundle);
+  host.Write("../bin/data/AllLua.lua", "calls = {}\r\nfunction A_Init() calls[1] = 'bin' end\r\n");
+  ASSERT_EQ(host.Start(), gfx::kOk);
+  EXPECT_EQ(host.form().DataPath, "data\\");
+  EXPECT_EQ(host.Calls(), "plain");
+}
+
 TEST_F(ScriptLoadingTest, AInitReceivesTheTimeTheEditListAndTheScene) {
   host.WriteBundle("function A_Init(...) record('A_Init', ...) end\n");
   ASSERT_EQ(host.Start({"-e", "a", "-w", "[3,4]", "b"}), gfx::kOk);
