@@ -20,6 +20,7 @@
 #include "platform/posix/posix_shell.h"
 #include "platform/posix/posix_system_queries.h"
 #include "platform/posix/user_folders.h"
+#include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_window_system.h"
 #include "render/zun_surface_engine.h"
 #include "script/dynamic_library.h"
@@ -91,7 +92,11 @@ int main(int argc, char** argv) {
 
   std::string error;
   std::unique_ptr<SdlWindowSystem> window = SdlWindowSystem::Create(error);
-  if (!window) FatalExit("Cannot start the video system: " + error);
+  if (!window) {
+    const std::string report = "Cannot start the video system: " + error;
+    ShowSdlMessageBox(MessageBoxKind::Error, "Quorvantix", report, nullptr);
+    FatalExit(report);
+  }
   SetFatalReporter([&window](const std::string& report) {
     window->ShowMessageBox(MessageBoxKind::Error, "Quorvantix", report);
   });

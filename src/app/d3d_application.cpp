@@ -124,6 +124,12 @@ int32_t CD3DApplication::HandleWindowMessage(const WindowMessage& message) {
     case WM_ACTIVATEAPP:
       HasFocus = message.wParam != 0;
       break;
+    case WM_SETCURSOR:
+      // In full screen the shape a script chose stays; in a window the
+      // window's own arrow comes back, as the desktop does it.
+      if (Active && m_bReady && !Windowed) return 1;
+      if (WindowSystem* window = form_->Platform.window) window->SetSystemCursor(SystemCursor::Arrow);
+      break;
     case WM_ENTERMENULOOP:
     case WM_ENTERSIZEMOVE:
       SetPaused(true);

@@ -170,3 +170,15 @@ TEST_F(FrameworkTest, StartUpLogsThatTheGameIsReady) {
 }
 
 }  // namespace
+
+TEST_F(FrameworkTest, TheCursorShapeStaysInFullScreenAndReturnsToTheArrowInAWindow) {
+  const WindowMessage setCursor{WM_SETCURSOR, 0, static_cast<int32_t>(HTCLIENT)};
+  Start();
+  host.window.calls.clear();
+  EXPECT_EQ(host.game().HandleWindowMessage(setCursor), 1);
+  EXPECT_FALSE(Placed("SetSystemCursor(0)"));
+
+  host.game().Windowed = true;
+  host.game().HandleWindowMessage(setCursor);
+  EXPECT_TRUE(Placed("SetSystemCursor(0)"));
+}
