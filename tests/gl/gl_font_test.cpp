@@ -58,6 +58,19 @@ TEST_F(GlFontTest, TextInksTheBoxBelowAndRightOfItsTopLeftCorner) {
   EXPECT_LT(box.right, 10 + 75);
 }
 
+TEST_F(GlFontTest, TextFarOutsideTheBackBufferInksNothing) {
+  // Corners whose pixel positions leave the 32-bit range in 26.6 units.
+  const std::pair<int32_t, int32_t> corners[] = {
+      {(1 << 26) + 10, 20},
+      {-(1 << 26) + 10, 20},
+      {INT32_MAX - 5, 20},
+      {10, INT32_MAX - 5},
+  };
+  for (const auto& [left, top] : corners) {
+    EXPECT_EQ(InkBox(Text("Hello\nHello", left, top, 0xFFFFFFFF)).count, 0) << left << "," << top;
+  }
+}
+
 TEST_F(GlFontTest, TextTakesItsColourAndAlpha) {
   const glp::FrameImage opaque = Text("MMMM", 4, 4, 0xFFFF0000);
   const glp::FrameImage faint = Text("MMMM", 4, 4, 0x40FF0000);

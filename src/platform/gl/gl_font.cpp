@@ -115,13 +115,14 @@ void GlFont::DrawText(std::string_view text, int32_t left, int32_t top, uint32_t
   if (owner_ == nullptr) return;
   const std::u32string points = DecodeGameText(text);
   const float scale = 1.0f / kAtlasSize;
-  int penX = left * 64;  // 26.6
-  int baseline = top + face_->Ascender();
+  // 64 bits: a corner anywhere in the 32-bit range keeps its place in 26.6.
+  int64_t penX = int64_t{left} * 64;
+  int64_t baseline = int64_t{top} + face_->Ascender();
   uint32_t previous = 0;
   quads_.clear();
   for (const char32_t point : points) {
     if (point == U'\n') {
-      penX = left * 64;
+      penX = int64_t{left} * 64;
       baseline += face_->LineHeight();
       previous = 0;
       continue;
