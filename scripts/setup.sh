@@ -10,7 +10,7 @@ packages=(
   liblua5.1-0 liblua5.1-0-dev libluajit-5.1-2 libluajit-5.1-dev
   libgl1-mesa-dri libegl-mesa0 libegl-dev libgl-dev libgles-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang
-  sox python3 valgrind time
+  sox python3 valgrind bc time
 )
 
 missing=()
