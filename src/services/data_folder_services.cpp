@@ -8,6 +8,7 @@
 #include "services/script_tables.h"
 #include "services/wildcard.h"
 #include "store/plain_storage_marker.h"
+#include "support/errors.h"
 #include "support/file_system.h"
 #include "support/log_engine.h"
 #include "support/number_text.h"
@@ -131,6 +132,9 @@ int LoadSplash(TMainForm& form, lua_State* L) {
     const std::string lower = LowerAscii(entry.name);
     if (lower.find(".png") == std::string::npos && lower.find(".jpg") == std::string::npos)
       continue;
+    // Each name is a result: the stack must grow with the folder.
+    if (lua51.lua_checkstack(L, 1) == 0)
+      throw HostError("LoadSplash: more splash pictures than a script call can return");
     PushString(L, entry.name);
     engine.CreateSufaceFromTexture(entry.name, entry.name, gfx::Rect{}, true, false,
                                    gfx::Format::Unknown, false);

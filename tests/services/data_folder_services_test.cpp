@@ -200,6 +200,15 @@ TEST_F(SplashTest, AWideScreenTakesTheWidePictures) {
   EXPECT_EQ(Loaded(), (std::vector<std::string>{"b1366x768.png"}));
 }
 
+TEST_F(SplashTest, MorePicturesThanTheScriptStackHoldsAreAllReturned) {
+  StartWith({}, "800, 600");
+  std::vector<std::string> names;
+  for (int i = 0; i < 300; ++i) names.push_back("p" + std::to_string(1000 + i) + "_1024x768.png");
+  Files(names);
+  EXPECT_EQ(Loaded(), names);
+  EXPECT_EQ(host.form().SplashList.size(), names.size());
+}
+
 TEST_F(SplashTest, WithoutTheSplashFolderThereIsNothing) {
   StartWith({}, "800, 600");
   EXPECT_EQ(host.Eval("select('#', LoadSplash())"), "0");
