@@ -209,20 +209,23 @@ bool TZunSurfaceEngine3D::SetVBForSurfaces(TZunSurface& surface,
     texture->Height = texH;
   }
 
-  const gfx::Rect& src = surface.SrcRect;
-  double l = src.left, t = src.top, r = src.right, b = src.bottom;
+  // In doubles: a script's clip edge added to the picture's place may leave
+  // the 32-bit range.
+  double l = surface.SrcRect.left, t = surface.SrcRect.top;
+  double r = surface.SrcRect.right, b = surface.SrcRect.bottom;
   if (clipRect) {
+    const double left = l, top = t;
     const gfx::Rect& c = *clipRect;
     if (surface.Rotated) {
-      l = src.left - c.top;
-      r = src.left + c.bottom - 2.0 * c.top;
-      t = src.top + c.left;
-      b = src.top + c.right;
+      l = left - c.top;
+      r = left + c.bottom - 2.0 * c.top;
+      t = top + c.left;
+      b = top + c.right;
     } else {
-      l = src.left + c.left;
-      r = src.left + c.right;
-      t = src.top + c.top;
-      b = src.top + c.bottom;
+      l = left + c.left;
+      r = left + c.right;
+      t = top + c.top;
+      b = top + c.bottom;
     }
   }
   const double w = surface.Rotated ? b - t : r - l;

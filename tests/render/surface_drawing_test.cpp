@@ -190,6 +190,16 @@ TEST_F(DrawTest, RotatedSurfaceClipEdges) {
   EXPECT_EQ(TexCoords(LastDraw())[3], (std::array<float, 2>{8.5f / 256, 28.5f / 128}));
 }
 
+TEST_F(DrawTest, ClipEdgesBeyondTheIntegerRangeKeepTheirSign) {
+  // The picture's place in the texture plus a clip edge at the end of the
+  // 32-bit range: the quad still runs right and down, far off the screen.
+  Surface("turned", "atlas.png", {10, 20, 42, 84}, true);
+  Draw("pic", {.clip = gfx::Rect{0, 0, INT32_MAX, 5}});
+  EXPECT_FLOAT_EQ(LastDraw().vertices[2].x, static_cast<float>(INT32_MAX - 0.5));
+  Draw("turned", {.clip = gfx::Rect{0, 0, 5, INT32_MAX}});
+  EXPECT_FLOAT_EQ(LastDraw().vertices[1].y, static_cast<float>(INT32_MAX));
+}
+
 struct SpecialNameCase {
   const char* name;
   double screenScale;
