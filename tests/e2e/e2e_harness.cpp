@@ -30,11 +30,16 @@ constexpr const char* kReplacedVariables[] = {
     "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR", "SDL_DISKAUDIOFILE",
 };
 
-std::vector<std::string> ChildEnvironment(const fs::path& home, const fs::path& dataHome) {
+std::string NameOf(const std::string& assignment) {
+  return assignment.substr(0, assignment.find('='));
+}
+
+std::vector<std::string> ChildEnvironment(const fs::path& home, const fs::path& dataHome,
+                                          const std::vector<std::string>& extra) {
   std::vector<std::string> variables;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
-    const std::string name = text.substr(0, text.find('='));
+    const std::string name = NameOf(text);
     bool replaced = false;
     for (const char* own : kReplacedVariables) replaced = replaced || name == own;
     if (!replaced) variables.push_back(text);
@@ -44,6 +49,11 @@ std::vector<std::string> ChildEnvironment(const fs::path& home, const fs::path& 
   variables.push_back("HOME=" + home.string());
   variables.push_back("XDG_DATA_HOME=" + dataHome.string());
   variables.push_back("XDG_CONFIG_HOME=" + (home / ".config").string());
+  for (const std::string& assignment : extra) {
+    std::erase_if(variables,
+                  [&](const std::string& v) { return NameOf(v) == NameOf(assignment); });
+    variables.push_back(assignment);
+  }
   return variables;
 }
 
@@ -132,7 +142,7 @@ RunResult GameRun::Run(const RunOptions& options) const {
     args.push_back(std::to_string(frame) + ":" + (work_ / file).string());
   }
   args.insert(args.end(), options.gameArguments.begin(), options.gameArguments.end());
-  std::vector<std::string> environment = ChildEnvironment(home_, dataHome_);
+  std::vector<std::string> environment = ChildEnvironment(home_, dataHome_, options.environment);
 
   int outPipe[2], errPipe[2];
   if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0)

@@ -21,6 +21,11 @@ struct RunOptions {
     input = std::move(text);
     return *this;
   }
+  // NAME=VALUE for the child, replacing the harness's own value of NAME.
+  RunOptions& Environment(std::string assignment) {
+    environment.push_back(std::move(assignment));
+    return *this;
+  }
   RunOptions& Screenshot(uint32_t frame, std::string file) {
     screenshots.emplace_back(frame, std::move(file));
     return *this;
@@ -30,6 +35,7 @@ struct RunOptions {
   uint32_t frames = 10;                                       // 0: no --frames
   std::string input;                                          // --input file content; empty: none
   std::vector<std::pair<uint32_t, std::string>> screenshots;  // frame, file name in the work folder
+  std::vector<std::string> environment;                       // extra NAME=VALUE entries
   int timeoutSeconds = 60;
 };
 
