@@ -87,7 +87,9 @@ int CreateAppDataFolder(TMainForm& form, lua_State* L) {
   OpenProjectLog();
   LoadStores(form);
   if (args.Count() >= 2 && form.Platform.window)
-    form.Platform.window->SetTitle(form.Title.empty() ? args.String(2) : form.Title);
+    // The title file is UTF-8; the caption is a game text in its own encoding.
+    form.Platform.window->SetTitle(form.Title.empty() ? DisplayTextToUtf8(args.String(2))
+                                                      : form.Title);
   return 0;
 }
 

@@ -43,6 +43,24 @@ TEST_F(DataFolderTest, TheProjectGetsItsFolderAndLogUnderTheUsersData) {
   EXPECT_EQ(host.form().Profile->Count(), 0);
 }
 
+TEST_F(DataFolderTest, TheCaptionNamesTheWindowInItsOwnEncoding) {
+  // Game texts are UTF-8 when they are valid UTF-8, else Windows-1252.
+  const std::pair<std::string, std::string> cases[] = {
+      {"Caf\xE9 Noir", "Caf\xC3\xA9 Noir"},
+      {"Caf\xC3\xA9 Noir", "Caf\xC3\xA9 Noir"},
+      {"Plain", "Plain"},
+  };
+  Start();
+  for (const auto& [caption, shown] : cases) {
+    host.window.calls.clear();
+    host.Run("CreateAppDataFolder('MyGame', '" + caption + "')");
+    EXPECT_NE(
+        std::find(host.window.calls.begin(), host.window.calls.end(), "SetTitle(" + shown + ")"),
+        host.window.calls.end())
+        << caption;
+  }
+}
+
 TEST_F(DataFolderTest, WithoutArgumentsNothingHappens) {
   Start();
   host.Run("CreateAppDataFolder()");
