@@ -1,10 +1,19 @@
 #include "app/coordinate_mapping.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
-int32_t Nearest(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+// A window of no size divides by zero: the result is kept to the nearest
+// end of the range (0 for 0 / 0) rather than converted out of range.
+int32_t Nearest(double v) {
+  if (std::isnan(v)) return 0;
+  constexpr double kLow = std::numeric_limits<int32_t>::min();
+  constexpr double kHigh = std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(std::clamp(std::nearbyint(v), kLow, kHigh));
+}
 
 }  // namespace
 
@@ -17,7 +26,9 @@ GamePoint MapToGame(const CoordinateMapping& m, int32_t x, int32_t y) {
   const double clientWidth = fullWindow ? m.windowedWidth : 794;
   const double clientHeight = fullWindow ? m.windowedHeight : 568;
   // The products are 32-bit integer products, as the divisions see them.
-  const int32_t px = static_cast<int32_t>(static_cast<uint32_t>(x) * static_cast<uint32_t>(m.backBufferWidth));
-  const int32_t py = static_cast<int32_t>(static_cast<uint32_t>(y) * static_cast<uint32_t>(m.backBufferHeight));
+  const int32_t px =
+      static_cast<int32_t>(static_cast<uint32_t>(x) * static_cast<uint32_t>(m.backBufferWidth));
+  const int32_t py =
+      static_cast<int32_t>(static_cast<uint32_t>(y) * static_cast<uint32_t>(m.backBufferHeight));
   return {Nearest(px / clientWidth), Nearest(py / clientHeight)};
 }

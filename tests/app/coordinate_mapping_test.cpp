@@ -33,3 +33,17 @@ TEST(CoordinateMapping, FullScreenUsesTheRatiosWithTiesToEven) {
   EXPECT_EQ(p.x, 2);
   EXPECT_EQ(p.y, 4);
 }
+
+TEST(CoordinateMapping, AWindowOfNoSizeGivesTheNearestEndsInsteadOfWrapping) {
+  CoordinateMapping m;
+  m.screenHeight = 1440;
+  m.backBufferWidth = 800;
+  m.backBufferHeight = 600;           // the scripts asked for a 0 x 0 window
+  GamePoint p = MapToGame(m, 10, 0);  // 8000 / 0 and 0 / 0
+  EXPECT_EQ(p.x, INT32_MAX);
+  EXPECT_EQ(p.y, 0);
+  m.fullScreen = true;
+  m.screenRatioX = -1e300;
+  p = MapToGame(m, 10, 0);
+  EXPECT_EQ(p.x, INT32_MIN);
+}
