@@ -33,6 +33,7 @@
 #include "platform/posix/posix_dynamic_library.h"
 #include "render/zun_surface_engine.h"
 #include "script/t_my_lua.h"
+#include "doubles/memory_file_system.h"
 #include "support/file_system.h"
 
 namespace {
@@ -40,27 +41,6 @@ namespace {
 std::atomic<uint64_t> gAllocations{0};
 constexpr int kCallsPerBatch = 1000;
 constexpr int kFixedCalls = 100000;
-
-class BenchFiles : public FileSystem {
- public:
-  std::map<std::string, std::string> files;
-  bool FileExists(const std::string& path) override { return files.count(path) != 0; }
-  bool DirectoryExists(const std::string&) override { return true; }
-  std::optional<std::string> ReadFile(const std::string& path) override {
-    auto it = files.find(path);
-    if (it == files.end()) return std::nullopt;
-    return it->second;
-  }
-  bool WriteFile(const std::string&, std::string_view) override { return false; }
-  bool AppendFile(const std::string&, std::string_view) override { return false; }
-  bool CreateDirectories(const std::string&) override { return false; }
-  bool CopyFile(const std::string&, const std::string&) override { return false; }
-  bool RemoveFile(const std::string&) override { return false; }
-  std::vector<Entry> ListDirectory(const std::string&) override { return {}; }
-  std::string CurrentDirectory() override { return "/"; }
-  bool SetCurrentDirectory(const std::string&) override { return false; }
-  std::string NativePath(const std::string& path) override { return path; }
-};
 
 const char* const kDriver =
     "function draw(n) "
@@ -79,7 +59,7 @@ const char* const kDriver =
 // The main form with 300 pictures cut from 3 atlases, their surfaces
 // created, and the script host with the form's functions published.
 struct Scene {
-  BenchFiles files;
+  MemoryFileSystem files;
   ManualClock clock;
   std::unique_ptr<TMainForm> form;
 
@@ -93,7 +73,7 @@ struct Scene {
     form->Engine->Device = std::make_unique<NullDevice>(1024, 1024);
     for (int atlas = 0; atlas < 3; ++atlas) {
       const std::string texture = "atlas" + std::to_string(atlas);
-      files.files["data\\Textures\\" + texture + ".png"] = TestPngBytes(1024, 1024);
+      files.Put("data\\Textures\\" + texture + ".png", TestPngBytes(1024, 1024));
       for (int i = 0; i < 100; ++i) {
         tTexSurface picture;
         picture.Name = "Interface_Button_" + std::to_string(atlas * 100 + i) + ".png";

@@ -20,36 +20,16 @@
 #include "doubles/null_device.h"
 #include "doubles/recording_device.h"
 #include "render/zun_surface_engine.h"
+#include "doubles/memory_file_system.h"
 #include "support/file_system.h"
 
 namespace {
 
 std::atomic<uint64_t> gAllocations{0};
 
-class BenchFiles : public FileSystem {
- public:
-  std::map<std::string, std::string> files;
-  bool FileExists(const std::string& path) override { return files.count(path) != 0; }
-  bool DirectoryExists(const std::string&) override { return true; }
-  std::optional<std::string> ReadFile(const std::string& path) override {
-    auto it = files.find(path);
-    if (it == files.end()) return std::nullopt;
-    return it->second;
-  }
-  bool WriteFile(const std::string&, std::string_view) override { return false; }
-  bool AppendFile(const std::string&, std::string_view) override { return false; }
-  bool CreateDirectories(const std::string&) override { return false; }
-  bool CopyFile(const std::string&, const std::string&) override { return false; }
-  bool RemoveFile(const std::string&) override { return false; }
-  std::vector<Entry> ListDirectory(const std::string&) override { return {}; }
-  std::string CurrentDirectory() override { return "/"; }
-  bool SetCurrentDirectory(const std::string&) override { return false; }
-  std::string NativePath(const std::string& path) override { return path; }
-};
-
 // An engine over a null device with 300 pictures cut from 3 atlases.
 struct Scene {
-  BenchFiles files;
+  MemoryFileSystem files;
   std::unique_ptr<TZunSurfaceEngine3D> engine;
 
   Scene() {
@@ -58,7 +38,7 @@ struct Scene {
     engine->Device = std::make_unique<NullDevice>(1024, 1024);
     for (int atlas = 0; atlas < 3; ++atlas) {
       const std::string texture = "atlas" + std::to_string(atlas) + ".png";
-      files.files["data\\Textures\\" + texture] = TestPngBytes(1024, 1024);
+      files.Put("data\\Textures\\" + texture, TestPngBytes(1024, 1024));
       for (int i = 0; i < 100; ++i) {
         const int32_t x = (i % 10) * 100;
         const int32_t y = (i / 10) * 100;

@@ -10,65 +10,13 @@
 #include <vector>
 
 #include "doubles/manual_clock.h"
+#include "doubles/memory_file_system.h"
+#include "doubles/quiet_system_queries.h"
 #include "doubles/recording_device.h"
 #include "render/zun_surface_engine.h"
 #include "support/file_system.h"
 #include "support/log_engine.h"
 #include "support/system_queries.h"
-
-// Files held in memory; "\\" and "/" are the same separator.
-class MemoryFiles : public FileSystem {
- public:
-  static std::string Key(const std::string& path) {
-    std::string key = path;
-    std::replace(key.begin(), key.end(), '\\', '/');
-    return key;
-  }
-  void Put(const std::string& path, std::string bytes) { files[Key(path)] = std::move(bytes); }
-  int Reads(const std::string& path) const {
-    auto it = reads.find(Key(path));
-    return it == reads.end() ? 0 : it->second;
-  }
-
-  bool FileExists(const std::string& path) override { return files.count(Key(path)) != 0; }
-  bool DirectoryExists(const std::string&) override { return true; }
-  std::optional<std::string> ReadFile(const std::string& path) override {
-    ++reads[Key(path)];
-    auto it = files.find(Key(path));
-    if (it == files.end()) return std::nullopt;
-    return it->second;
-  }
-  bool WriteFile(const std::string& path, std::string_view bytes) override {
-    files[Key(path)] = std::string(bytes);
-    return true;
-  }
-  bool AppendFile(const std::string& path, std::string_view bytes) override {
-    files[Key(path)].append(bytes);
-    return true;
-  }
-  bool CreateDirectories(const std::string&) override { return true; }
-  bool CopyFile(const std::string& from, const std::string& to) override {
-    if (!FileExists(from)) return false;
-    files[Key(to)] = files[Key(from)];
-    return true;
-  }
-  bool RemoveFile(const std::string& path) override { return files.erase(Key(path)) != 0; }
-  std::vector<Entry> ListDirectory(const std::string&) override { return {}; }
-  std::string CurrentDirectory() override { return "/game"; }
-  bool SetCurrentDirectory(const std::string&) override { return true; }
-  std::string NativePath(const std::string& path) override { return Key(path); }
-
-  std::map<std::string, std::string> files;
-  std::map<std::string, int> reads;
-};
-
-class NoSystemQueries : public SystemQueries {
- public:
-  std::optional<ProcessorIdentification> Processor() override { return std::nullopt; }
-  std::optional<uint64_t> TotalPhysicalMemory() override { return std::nullopt; }
-  std::optional<uint64_t> FreeDiskBytes(const std::string&) override { return std::nullopt; }
-  std::string OSDescription() override { return ""; }
-};
 
 // An engine over recording devices, in-memory files and a log kept in
 // memory. Texture files go under "data\\Textures\\" (path A), "Textures\\"
@@ -136,9 +84,9 @@ class EngineTest : public ::testing::Test {
   }
   bool Logged(const std::string& text) { return Log().find(text) != std::string::npos; }
 
-  MemoryFiles files;
+  MemoryFileSystem files;
   ManualClock clock;
-  NoSystemQueries queries;
+  QuietSystemQueries queries;
   RecordingSystemFactory graphics;
   std::unique_ptr<TZunSurfaceEngine3D> engine;
 };

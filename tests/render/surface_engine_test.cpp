@@ -330,7 +330,7 @@ TEST_F(SurfaceEngineTest, TexturesRegisteredAgainAreFoundByTheirNewIndices) {
 }
 
 TEST(SurfaceEngineWithoutDevice, CreatingASurfaceNeedsADevice) {
-  MemoryFiles files;
+  MemoryFileSystem files;
   SetFiles(&files);
   files.Put("data\\Textures\\a.png", TestPngBytes(4, 4));
   TZunSurfaceEngine3D engine(800, 600, false, 0, 0, 800, 600, "data\\");

@@ -22,80 +22,11 @@
 #include "script/dynamic_library.h"
 #include "script/lua_api.h"
 #include "script/t_my_lua.h"
+#include "doubles/memory_file_system.h"
+#include "doubles/quiet_system_queries.h"
 #include "support/file_system.h"
 #include "support/log_engine.h"
 #include "support/system_queries.h"
-
-// Files held in memory; "\\" and "/" are the same separator. With
-// traceWrites every write and copy is also told on stderr, where a death
-// test can look for it.
-class ServiceFiles : public FileSystem {
- public:
-  static std::string Key(const std::string& path) {
-    std::string key = path;
-    std::replace(key.begin(), key.end(), '\\', '/');
-    while (key.size() > 1 && key.back() == '/') key.pop_back();
-    return key;
-  }
-  void Put(const std::string& path, std::string bytes) { files[Key(path)] = std::move(bytes); }
-  bool Has(const std::string& path) const { return files.count(Key(path)) != 0; }
-  std::string Get(const std::string& path) const {
-    auto it = files.find(Key(path));
-    return it == files.end() ? std::string() : it->second;
-  }
-
-  bool FileExists(const std::string& path) override { return Has(path); }
-  bool DirectoryExists(const std::string& path) override {
-    return directories.count(Key(path)) != 0;
-  }
-  std::optional<std::string> ReadFile(const std::string& path) override {
-    auto it = files.find(Key(path));
-    if (it == files.end()) return std::nullopt;
-    return it->second;
-  }
-  bool WriteFile(const std::string& path, std::string_view bytes) override {
-    Trace("WriteFile " + path);
-    files[Key(path)] = std::string(bytes);
-    return true;
-  }
-  bool AppendFile(const std::string& path, std::string_view bytes) override {
-    files[Key(path)].append(bytes);
-    return true;
-  }
-  bool CreateDirectories(const std::string& path) override {
-    Trace("CreateDirectories " + path);
-    directories.insert(Key(path));
-    return true;
-  }
-  bool CopyFile(const std::string& from, const std::string& to) override {
-    Trace("CopyFile " + from);
-    if (!Has(from)) return false;
-    files[Key(to)] = files[Key(from)];
-    return true;
-  }
-  bool RemoveFile(const std::string& path) override { return files.erase(Key(path)) != 0; }
-  std::vector<Entry> ListDirectory(const std::string&) override { return {}; }
-  std::string CurrentDirectory() override { return "/game"; }
-  bool SetCurrentDirectory(const std::string&) override { return true; }
-  std::string NativePath(const std::string& path) override { return Key(path); }
-
-  std::map<std::string, std::string> files;
-  std::set<std::string> directories;
-  bool traceWrites = false;
-
- private:
-  void Trace(const std::string& text) const {
-    if (traceWrites) std::fprintf(stderr, "[files] %s\n", text.c_str());
-  }
-};
-
-class QuietSystemQueries : public SystemQueries {
- public:
-  std::optional<ProcessorIdentification> Processor() override { return std::nullopt; }
-  std::optional<uint64_t> TotalPhysicalMemory() override { return std::nullopt; }
-  std::optional<uint64_t> FreeDiskBytes(const std::string&) override { return std::nullopt; }
-  std::string OSDescription() override { return ""; }
-};
 
 inline PosixDynamicLibraryLoader& ServicesLoader() {
   static PosixDynamicLibraryLoader loader;
@@ -211,7 +142,7 @@ class ServicesTest : public ::testing::Test {
   std::string Log() const { return files.Get("/log/Log.txt"); }
   bool Logged(const std::string& text) const { return Log().find(text) != std::string::npos; }
 
-  ServiceFiles files;
+  MemoryFileSystem files;
   ManualClock clock;
   QuietSystemQueries queries;
   FakeWindowSystem window;
