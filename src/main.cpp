@@ -52,8 +52,8 @@ std::string ProgramFolder(FileSystem& files, const HostOptions& options,
 }  // namespace
 
 int main(int argc, char** argv) {
-  const HostOptionsResult parsed = ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc));
-  const HostOptions& options = parsed.options;
+  HostOptionsResult parsed = ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc));
+  HostOptions& options = parsed.options;
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "quorvantix: %s\n\n%s", parsed.error.c_str(), HostUsage());
     return 2;
@@ -69,9 +69,11 @@ int main(int argc, char** argv) {
 
   PosixFileSystem files;
   SetFiles(&files);
+  AnchorHostFiles(options, files.CurrentDirectory());
   PosixClock realClock;
   std::unique_ptr<FixedTickClock> fixedClock;
-  if (options.fixedTickMs) fixedClock = std::make_unique<FixedTickClock>(realClock, *options.fixedTickMs);
+  if (options.fixedTickMs)
+    fixedClock = std::make_unique<FixedTickClock>(realClock, *options.fixedTickMs);
   SetClock(fixedClock ? static_cast<Clock*>(fixedClock.get()) : &realClock);
   PosixSystemQueries queries;
   SetSysQueries(&queries);

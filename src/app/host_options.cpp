@@ -35,6 +35,15 @@ const char* HostUsage() {
          "  -e ARGS...            edit mode; -s SCENE scene mode\n";
 }
 
+void AnchorHostFiles(HostOptions& options, const std::string& startFolder) {
+  auto anchor = [&startFolder](std::string& file) {
+    if (!file.empty() && file[0] != '/') file = startFolder + "/" + file;
+  };
+  for (HostOptions::Screenshot& shot : options.screenshots) anchor(shot.file);
+  anchor(options.inputFile);
+  anchor(options.luaLibrary);
+}
+
 HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments) {
   HostOptionsResult result;
   HostOptions& options = result.options;

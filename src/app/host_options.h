@@ -34,5 +34,10 @@ struct HostOptionsResult {
 
 HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments);
 
+// Files named on the command line belong to the caller: relative ones are
+// anchored to the folder the host was started in (the game later runs in
+// its program folder, where they would be looked for otherwise).
+void AnchorHostFiles(HostOptions& options, const std::string& startFolder);
+
 // The usage text printed by --help and on a bad option.
 const char* HostUsage();

@@ -41,3 +41,21 @@ TEST(HostOptions, RejectsWhatItDoesNotUnderstand) {
     EXPECT_NE(ParseHostOptions(arguments).error, "") << arguments[0];
   }
 }
+
+TEST(HostOptions, FilesNamedRelativelyAreTheStartingFoldersNotTheGames) {
+  HostOptions o =
+      ParseHostOptions({"--screenshot", "1:a.png", "--screenshot", "2:/abs/b.png", "--screenshot",
+                        "3:sub/c.png", "--input", "in.txt", "--lua-library", "lib/l.so"})
+          .options;
+  AnchorHostFiles(o, "/home/p/work");
+  EXPECT_EQ(o.screenshots[0].file, "/home/p/work/a.png");
+  EXPECT_EQ(o.screenshots[1].file, "/abs/b.png");
+  EXPECT_EQ(o.screenshots[2].file, "/home/p/work/sub/c.png");
+  EXPECT_EQ(o.inputFile, "/home/p/work/in.txt");
+  EXPECT_EQ(o.luaLibrary, "/home/p/work/lib/l.so");
+
+  HostOptions none;
+  AnchorHostFiles(none, "/home/p/work");
+  EXPECT_EQ(none.inputFile, "");
+  EXPECT_EQ(none.luaLibrary, "");
+}
