@@ -14,6 +14,7 @@
 
 #include "platform/gl/gl_device.h"
 #include "platform/gl/gl_system.h"
+#include "render/matrix_math.h"
 #include "platform/sdl/game_window.h"
 
 namespace {
@@ -23,26 +24,7 @@ constexpr int kHeight = 1024;
 constexpr int kAtlas = 512;
 constexpr int kCell = 32;
 
-gfx::Matrix Identity() {
-  gfx::Matrix m{};
-  for (int i = 0; i < 4; ++i) m.m[i][i] = 1.0f;
-  return m;
-}
-
-gfx::Matrix Multiply(const gfx::Matrix& a, const gfx::Matrix& b) {
-  gfx::Matrix r{};
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j)
-      for (int k = 0; k < 4; ++k) r.m[i][j] += a.m[i][k] * b.m[k][j];
-  return r;
-}
-
-gfx::Matrix Translation(float x, float y) {
-  gfx::Matrix m = Identity();
-  m.m[3][0] = x;
-  m.m[3][1] = y;
-  return m;
-}
+gfx::Matrix Translation(float x, float y) { return gfx::Translation(x, y, 0); }
 
 std::string AtlasPng() {
   std::vector<uint32_t> pixels(kAtlas * kAtlas);
@@ -124,14 +106,14 @@ void BM_GlFrames(benchmark::State& state) {
     gfx::Matrix world = Translation(-16, -16);
     if (i % 4 == 0) {
       const float a = static_cast<float>(i % 360) * std::numbers::pi_v<float> / 180;
-      gfx::Matrix r = Identity();
+      gfx::Matrix r = gfx::Identity();
       r.m[0][0] = std::cos(a);
       r.m[0][1] = std::sin(a);
       r.m[1][0] = -std::sin(a);
       r.m[1][1] = std::cos(a);
-      world = Multiply(world, r);
+      world = gfx::Multiply(world, r);
     }
-    p.world = Multiply(Multiply(world, Translation(16, 16)), Translation(x, y));
+    p.world = gfx::Multiply(gfx::Multiply(world, Translation(16, 16)), Translation(x, y));
     p.tinted = i % 8 == 0;
   }
 
@@ -166,7 +148,7 @@ void BM_GlFrames(benchmark::State& state) {
       device->DrawPrimitive(gfx::PrimitiveType::TriangleStrip, 0, 2);
       device->SetRenderState(RenderState::AlphaBlendEnable, 0);
       device->SetTextureStageState(0, TextureStageState::ColorArg1, u(gfx::TextureArg::Texture));
-      device->SetTransform(gfx::TransformType::World, Identity());
+      device->SetTransform(gfx::TransformType::World, gfx::Identity());
     }
     device->EndScene();
     device->Present();

@@ -11,6 +11,7 @@
 #include "platform/gl/letterbox.h"
 #include "platform/gl/pixel_format.h"
 #include "platform/gl/vertex_transform.h"
+#include "render/matrix_math.h"
 #include "support/file_system.h"
 #include "support/log.h"
 
@@ -136,9 +137,9 @@ void GlDevice::ResetState() {
   streamStride_ = 0;
   fvf_ = 0;
   lighting_ = true;
-  world_ = IdentityMatrix();
-  view_ = IdentityMatrix();
-  projection_ = IdentityMatrix();
+  world_ = gfx::Identity();
+  view_ = gfx::Identity();
+  projection_ = gfx::Identity();
   clipDirty_ = true;
 }
 

@@ -29,9 +29,6 @@ inline void ShiftToIntegerCentres(BatchVertex& v, float halfPixelX, float halfPi
   v.y += v.w * halfPixelY;
 }
 
-gfx::Matrix Multiply(const gfx::Matrix& a, const gfx::Matrix& b);
-gfx::Matrix IdentityMatrix();
-
 // One vertex into the batch format; unlit colours keep their diffuse value,
 // lit ones (lighting on, and no lights exist) keep only its alpha.
 inline void TransformVertex(const gfx::Matrix& m, const gfx::Vertex& in, bool lit,
