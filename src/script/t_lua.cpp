@@ -76,6 +76,9 @@ TLua::TLua(bool autoRegister) : autoRegister_(autoRegister) {
 
 TLua::~TLua() {
   if (autoRegister_) UnregisterFunctions(*this);
+  // lua_close still runs the scripts' finalizers, which may call any global:
+  // those calls must find no record instead of a freed one.
+  for (const auto& record : callbacks_) ReleaseClosure(*record);
   callbacks_.clear();
   lua51.lua_close(state_);
 }

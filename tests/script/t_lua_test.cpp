@@ -186,6 +186,20 @@ TEST_P(TLuaTest, UnregisteredFunctionsStayAsGlobalsThatDoNothing) {
   EXPECT_EQ(Eval(lua, "return OtherAdd(1, 2)"), "3");
 }
 
+// Finalizers run inside lua_close, after the records are gone: a host
+// function they call must find no record rather than a freed one.
+TEST_P(TLuaTest, FinalizerRunningAtCloseCallsNoHostFunction) {
+  Counter counter;
+  {
+    TLua lua(false);
+    lua.RegisterMethods(counter);
+    Eval(lua,
+         "keep = newproxy(true) getmetatable(keep).__gc = function() Add(1, 2) end "
+         "return 0");
+  }
+  EXPECT_EQ(counter.calls, 0);
+}
+
 TEST_P(TLuaTest, HostErrorEndsTheProcessWithItsText) {
   EXPECT_EXIT(
       {
