@@ -109,7 +109,9 @@ bool PosixFileSystem::DirectoryExists(const std::string& path) {
 
 std::optional<std::string> PosixFileSystem::ReadFile(const std::string& path) {
   const std::string native = NativePath(path);
-  if (!StatIs(native, S_IFREG)) return std::nullopt;
+  // Pipes and devices read like files (an input script given as <(...));
+  // a folder does not.
+  if (!Exists(native) || StatIs(native, S_IFDIR)) return std::nullopt;
   int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::string content;
