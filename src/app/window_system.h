@@ -79,7 +79,7 @@ class WindowSystem {
 
   // Creates and shows the game window. On failure returns false and says why
   // in error; there is no window then.
-  virtual bool CreateGameWindow(const GameWindowSpec& spec, std::string& error) = 0;
+  virtual bool CreateGameWindow(const GameWindowSpec& wanted, std::string& error) = 0;
   // Destroys the game window (the device must have let go of it first).
   virtual void DestroyGameWindow() = 0;
   // The window the graphics device presents into; null without a window.

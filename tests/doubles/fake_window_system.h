@@ -23,8 +23,8 @@ class FakeWindowSystem : public WindowSystem {
   // With failCreateWindow set the window cannot be made (no display).
   bool failCreateWindow = false;
 
-  bool CreateGameWindow(const GameWindowSpec& spec, std::string& error) override {
-    calls.push_back("CreateGameWindow(" + spec.title + ")");
+  bool CreateGameWindow(const GameWindowSpec& wanted, std::string& error) override {
+    calls.push_back("CreateGameWindow(" + wanted.title + ")");
     if (failCreateWindow) error = "no display";
     return !failCreateWindow;
   }

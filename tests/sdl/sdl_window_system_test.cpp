@@ -19,11 +19,11 @@ class SdlWindowSystemTest : public testing::Test {
 
   void OpenWindow(int32_t width = 640, int32_t height = 480) {
     std::string error;
-    GameWindowSpec spec;
-    spec.title = "Game \xE2\x9C\x93";
-    spec.clientWidth = width;
-    spec.clientHeight = height;
-    ASSERT_TRUE(system_->CreateGameWindow(spec, error)) << error;
+    GameWindowSpec wanted;
+    wanted.title = "Game \xE2\x9C\x93";
+    wanted.clientWidth = width;
+    wanted.clientHeight = height;
+    ASSERT_TRUE(system_->CreateGameWindow(wanted, error)) << error;
   }
 
   std::unique_ptr<SdlWindowSystem> system_;

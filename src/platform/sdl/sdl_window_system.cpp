@@ -62,14 +62,14 @@ SdlWindowSystem::~SdlWindowSystem() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool SdlWindowSystem::CreateGameWindow(const GameWindowSpec& spec, std::string& error) {
+bool SdlWindowSystem::CreateGameWindow(const GameWindowSpec& wanted, std::string& error) {
   if (window_.sdl != nullptr) {
     error = "the game window exists already";
     return false;
   }
-  const int x = spec.position ? spec.position->x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-  const int y = spec.position ? spec.position->y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-  window_.sdl = SDL_CreateWindow(spec.title.c_str(), x, y, spec.clientWidth, spec.clientHeight,
+  const int x = wanted.position ? wanted.position->x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  const int y = wanted.position ? wanted.position->y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  window_.sdl = SDL_CreateWindow(wanted.title.c_str(), x, y, wanted.clientWidth, wanted.clientHeight,
                                  SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
   if (window_.sdl == nullptr) {
     error = SDL_GetError();

@@ -21,7 +21,7 @@ class SdlWindowSystem : public WindowSystem {
   static std::unique_ptr<SdlWindowSystem> Create(std::string& error);
   ~SdlWindowSystem() override;
 
-  bool CreateGameWindow(const GameWindowSpec& spec, std::string& error) override;
+  bool CreateGameWindow(const GameWindowSpec& wanted, std::string& error) override;
   void DestroyGameWindow() override;
   gfx::GameWindow* GameWindow() override;
 
