@@ -26,11 +26,12 @@
 #include <optional>
 #include <string>
 
+#include "allocation_counter.h"
 #include "app/main_form.h"
+#include "lua_library_choice.h"
 #include "doubles/manual_clock.h"
 #include "doubles/null_device.h"
 #include "doubles/recording_device.h"
-#include "platform/posix/posix_dynamic_library.h"
 #include "render/zun_surface_engine.h"
 #include "script/t_my_lua.h"
 #include "doubles/memory_file_system.h"
@@ -38,7 +39,6 @@
 
 namespace {
 
-std::atomic<uint64_t> gAllocations{0};
 constexpr int kCallsPerBatch = 1000;
 constexpr int kFixedCalls = 100000;
 
@@ -107,27 +107,16 @@ struct Scene {
   }
 };
 
-bool UseLibrary(benchmark::State& state, const char* path) {
-  static PosixDynamicLibraryLoader loader;
-  SetDynamicLibraries(&loader);
-  UnloadLuaLibrary();
-  if (!loader.FileExists(path)) {
-    state.SkipWithError("library not installed");
-    return false;
-  }
-  SetLuaLibraryName(path);
-  return true;
-}
 
 void Batches(benchmark::State& state, const char* path, const char* function) {
-  if (!UseLibrary(state, path)) return;
+  if (!UseLuaLibrary(state, path)) return;
   Scene scene;
   scene.Run(function, 1);  // the first call notes the title time
   // Counted outside the timed loop, which the benchmark library itself
   // may allocate in.
-  const uint64_t before = gAllocations.load();
+  const uint64_t before = HeapAllocations();
   scene.Run(function, kCallsPerBatch);
-  const uint64_t allocations = gAllocations.load() - before;
+  const uint64_t allocations = HeapAllocations() - before;
   for (auto _ : state) scene.Run(function, kCallsPerBatch);
   state.counters["allocs_per_call"] =
       benchmark::Counter(static_cast<double>(allocations) / kCallsPerBatch);
@@ -140,7 +129,7 @@ void BM_DrawPicture(benchmark::State& state, const char* path) { Batches(state, 
 void BM_EmptyCall(benchmark::State& state, const char* path) { Batches(state, path, "empty"); }
 
 void BM_DrawPictureFixed(benchmark::State& state, const char* path) {
-  if (!UseLibrary(state, path)) return;
+  if (!UseLuaLibrary(state, path)) return;
   Scene scene;
   for (auto _ : state) scene.Run("draw", kFixedCalls);
 }
@@ -153,19 +142,5 @@ BENCHMARK_CAPTURE(BM_DrawPictureFixed, Lua51, QV_LUA51_LIBRARY)->Iterations(1);
 BENCHMARK_CAPTURE(BM_DrawPictureFixed, LuaJIT, QV_LUAJIT_LIBRARY)->Iterations(1);
 
 }  // namespace
-
-// Every C++ allocation of the process goes through here, so the calls can
-// be checked for heap use.
-// The replacements pair malloc with free themselves; GCC cannot see that.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 BENCHMARK_MAIN();

@@ -20,12 +20,12 @@
 #include "doubles/null_device.h"
 #include "doubles/recording_device.h"
 #include "render/zun_surface_engine.h"
+#include "allocation_counter.h"
 #include "doubles/memory_file_system.h"
 #include "support/file_system.h"
 
 namespace {
 
-std::atomic<uint64_t> gAllocations{0};
 
 // An engine over a null device with 300 pictures cut from 3 atlases.
 struct Scene {
@@ -55,7 +55,7 @@ struct Scene {
 };
 
 void ReportAllocations(benchmark::State& state, uint64_t before) {
-  const uint64_t allocations = gAllocations.load() - before;
+  const uint64_t allocations = HeapAllocations() - before;
   state.counters["allocs_per_draw"] = benchmark::Counter(static_cast<double>(allocations) /
                                                          static_cast<double>(state.iterations()));
   if (allocations != 0) state.SkipWithError("a picture draw allocated on the heap");
@@ -65,7 +65,7 @@ void BM_Draw(benchmark::State& state) {
   Scene scene;
   const std::string name = "Interface_Button_150.png";
   double x = 0;
-  const uint64_t before = gAllocations.load();
+  const uint64_t before = HeapAllocations();
   for (auto _ : state) {
     scene.engine->Draw(name, 255, x, 200, 0, 1, 1, 0xFFFFFF, 0, 0, std::nullopt, 0, 0, 1, 1, -1, -1,
                        false);
@@ -81,7 +81,7 @@ void BM_DrawTransformed(benchmark::State& state) {
   const std::string name = "Interface_Button_150.png";
   const std::optional<gfx::Rect> clip = gfx::Rect{4, 4, 60, 40};
   double angle = 0;
-  const uint64_t before = gAllocations.load();
+  const uint64_t before = HeapAllocations();
   for (auto _ : state) {
     scene.engine->Draw(name, 200, 300, 200, angle, 1.5, 0.75, 0xFF8040, 128, 1, clip, 10, 20, 1.25,
                        1.25, 8, 8, true);
@@ -92,19 +92,5 @@ void BM_DrawTransformed(benchmark::State& state) {
 BENCHMARK(BM_DrawTransformed);
 
 }  // namespace
-
-// Every allocation of the process goes through here, so the draws can be
-// checked for heap use.
-// The replacements pair malloc with free themselves; GCC cannot see that.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 BENCHMARK_MAIN();

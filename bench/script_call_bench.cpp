@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/posix/posix_dynamic_library.h"
+#include "lua_library_choice.h"
 #include "script/script_args.h"
 #include "script/t_lua.h"
 
@@ -46,17 +46,6 @@ const char* const kDriver =
     "  return sum "
     "end";
 
-bool UseLibrary(benchmark::State& state, const char* path) {
-  static PosixDynamicLibraryLoader loader;
-  SetDynamicLibraries(&loader);
-  UnloadLuaLibrary();
-  if (!loader.FileExists(path)) {
-    state.SkipWithError("library not installed");
-    return false;
-  }
-  SetLuaLibraryName(path);
-  return true;
-}
 
 void Drive(TLua& lua, int calls) {
   lua_State* L = lua.State();
@@ -68,7 +57,7 @@ void Drive(TLua& lua, int calls) {
 }
 
 void BM_ScriptCall(benchmark::State& state, const char* path) {
-  if (!UseLibrary(state, path)) return;
+  if (!UseLuaLibrary(state, path)) return;
   TLua lua(false);
   Host host;
   lua.RegisterMethods(host);
@@ -79,7 +68,7 @@ void BM_ScriptCall(benchmark::State& state, const char* path) {
 }
 
 void BM_ScriptCallFixed(benchmark::State& state, const char* path) {
-  if (!UseLibrary(state, path)) return;
+  if (!UseLuaLibrary(state, path)) return;
   TLua lua(false);
   Host host;
   lua.RegisterMethods(host);
