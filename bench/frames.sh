@@ -33,7 +33,7 @@ run() {  # pictures frames -> seconds
 
 for n in "${counts[@]}"; do
   short=10
-  long=$(( n >= 10000 ? 40 : 160 ))
+  long=$(( n >= 10000 ? 100 : 400 ))
   t1=$(run "$n" "$short")
   t2=$(run "$n" "$long")
   printf '%6d pictures: %6.1f frames/s (%.1f ms a frame)\n' "$n" \
