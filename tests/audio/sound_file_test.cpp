@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 
 #include "sound_test_files.h"
 
@@ -89,6 +90,29 @@ TEST(SoundFileInfo, RefusesWhatIsNotASound) {
   }
   EXPECT_FALSE(ReadSoundFileInfo(folder.File("missing.wav")).ok);
   EXPECT_FALSE(ReadSoundFileInfo(folder.Path()).ok);
+}
+
+// The decoder thread opens files while the main thread does: libsndfile
+// keeps the reason of a failed open in one global, so each reason must still
+// be the one of its own file.
+TEST(SoundFileInfo, FailuresOnTwoThreadsKeepTheirOwnReasons) {
+  TempFolder folder;
+  const std::string garbage = folder.File("garbage.wav");
+  std::ofstream(garbage, std::ios::binary) << std::string(5000, '\x5A');
+  const std::string missing = folder.File("missing.wav");
+  const std::string garbageReason = ReadSoundFileInfo(garbage).error;
+  const std::string missingReason = ReadSoundFileInfo(missing).error;
+  ASSERT_NE(garbageReason, missingReason);
+  constexpr int kRounds = 3000;
+  int wrong = 0;
+  std::thread other([&] {
+    for (int i = 0; i < kRounds; ++i) ReadSoundFileInfo(garbage);
+  });
+  for (int i = 0; i < kRounds; ++i) {
+    if (ReadSoundFileInfo(missing).error != missingReason) ++wrong;
+  }
+  other.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(SoundFileInfo, FramePositionsConvertBetweenRates) {

@@ -311,7 +311,7 @@ bool Mixer::EnsureOpen(Voice& voice) {
   if (voice.file != nullptr) return true;
   if (voice.failed) return false;
   SF_INFO header{};
-  voice.file = sf_open(voice.path.c_str(), SFM_READ, &header);
+  voice.file = OpenSoundFile(voice.path, &header, nullptr);
   if (voice.file == nullptr) {
     Problem("Sound file no longer readable: " + voice.path);
   } else if (header.channels != voice.sourceChannels || header.samplerate != voice.sourceRate) {

@@ -1,6 +1,6 @@
 #include "platform/audio/sound_file.h"
 
-#include <sndfile.h>
+#include <mutex>
 
 #include "services/sound_system.h"
 
@@ -10,16 +10,22 @@ constexpr int kMaxChannels = 64;
 // Rates outside this range are not sound a person hears; treat them as damage.
 constexpr int kMinRate = 1000;
 constexpr int kMaxRate = 768000;
+
+std::mutex gOpenMutex;
 }  // namespace
+
+SNDFILE* OpenSoundFile(const std::string& nativePath, SF_INFO* header, std::string* error) {
+  std::lock_guard lock(gOpenMutex);
+  SNDFILE* file = sf_open(nativePath.c_str(), SFM_READ, header);
+  if (file == nullptr && error != nullptr) *error = sf_strerror(nullptr);
+  return file;
+}
 
 SoundFileInfo ReadSoundFileInfo(const std::string& nativePath) {
   SoundFileInfo info;
   SF_INFO header{};
-  SNDFILE* file = sf_open(nativePath.c_str(), SFM_READ, &header);
-  if (file == nullptr) {
-    info.error = sf_strerror(nullptr);
-    return info;
-  }
+  SNDFILE* file = OpenSoundFile(nativePath, &header, &info.error);
+  if (file == nullptr) return info;
   sf_close(file);
   if (header.channels < 1 || header.channels > kMaxChannels) {
     info.error = "unusable channel count " + std::to_string(header.channels);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sndfile.h>
+
 #include <cstdint>
 #include <string>
 
@@ -13,6 +15,11 @@ struct SoundFileInfo {
 };
 
 SoundFileInfo ReadSoundFileInfo(const std::string& nativePath);
+
+// sf_open for any thread: libsndfile keeps the reason of a failed open in a
+// single global, so opens are taken one at a time and the reason is copied
+// into *error (when given) before the next can overwrite it.
+SNDFILE* OpenSoundFile(const std::string& nativePath, SF_INFO* header, std::string* error);
 
 // The file's length in frames of the 44100 Hz output, rounded to the nearest.
 uint64_t OutputFrames(const SoundFileInfo& info);
