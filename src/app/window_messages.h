@@ -58,6 +58,7 @@ constexpr uint32_t MK_MBUTTON = 0x0010;
 // ('A' is 0x41, '0' is 0x30).
 constexpr uint32_t VK_BACK = 0x08;
 constexpr uint32_t VK_TAB = 0x09;
+constexpr uint32_t VK_CLEAR = 0x0C;  // keypad 5 without Num Lock
 constexpr uint32_t VK_RETURN = 0x0D;
 constexpr uint32_t VK_SHIFT = 0x10;
 constexpr uint32_t VK_CONTROL = 0x11;

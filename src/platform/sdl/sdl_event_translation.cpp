@@ -72,6 +72,16 @@ constexpr KeyEntry kKeys[] = {
     {SDLK_QUOTE, VK_OEM_7},
 };
 
+// SDL names keypad keys by their digits whatever Num Lock says; without it
+// the desktop the game was made for reports the navigation key printed
+// beneath each digit.
+constexpr KeyEntry kKeypadNavigation[] = {
+    {SDLK_KP_0, VK_INSERT}, {SDLK_KP_1, VK_END},         {SDLK_KP_2, VK_DOWN},
+    {SDLK_KP_3, VK_NEXT},   {SDLK_KP_4, VK_LEFT},        {SDLK_KP_5, VK_CLEAR},
+    {SDLK_KP_6, VK_RIGHT},  {SDLK_KP_7, VK_HOME},        {SDLK_KP_8, VK_UP},
+    {SDLK_KP_9, VK_PRIOR},  {SDLK_KP_PERIOD, VK_DELETE},
+};
+
 constexpr uint16_t kReplacement = 0xFFFD;
 
 // The control character a key types on the desktop the game was made for,
@@ -208,7 +218,12 @@ void SdlEventTranslator::Mouse(uint32_t message, int32_t x, int32_t y,
 
 void SdlEventTranslator::Key(const SDL_KeyboardEvent& key, std::vector<WindowMessage>& out) {
   modifiers_ = key.keysym.mod;
-  const uint32_t virtualKey = VirtualKeyFromSdl(key.keysym.sym, key.keysym.scancode);
+  uint32_t virtualKey = VirtualKeyFromSdl(key.keysym.sym, key.keysym.scancode);
+  if ((modifiers_ & KMOD_NUM) == 0) {
+    auto navigation = std::find_if(std::begin(kKeypadNavigation), std::end(kKeypadNavigation),
+                                   [&](const KeyEntry& e) { return e.keycode == key.keysym.sym; });
+    if (navigation != std::end(kKeypadNavigation)) virtualKey = navigation->virtualKey;
+  }
   if (virtualKey == 0) return;
   const bool ctrl = (modifiers_ & KMOD_CTRL) != 0;
   const bool alt = (modifiers_ & KMOD_ALT) != 0;
