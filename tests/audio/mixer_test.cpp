@@ -189,6 +189,33 @@ TEST_F(MixerTest, AStreamStopsAtItsEnd) {
   EXPECT_FALSE(mixer_.IsPlaying(h));
 }
 
+// A script may stop or rewind a stream on every frame; over a long session
+// the count of those requests goes round, and what the mixer or the decoder
+// remembered from an old request must not pass for the newest.
+TEST_F(MixerTest, CountlessSeeksNeverBringBackAnOldPositionOrEnd) {
+  constexpr int kRequests = 65536;
+  const uint32_t h = mixer_.Open(ramp_);
+  mixer_.Play(h, true);
+  Mix(3000);
+  mixer_.Stop(h);
+  for (int i = 0; i < kRequests; ++i) {
+    mixer_.Seek(h, 10000);
+    Mix(1);
+  }
+  mixer_.Play(h, false);
+  EXPECT_EQ(Frames(Mix(100)), Run(10000, 100));
+  // Played to its end, then rewound as often before the next restart.
+  mixer_.Seek(h, kRampFrames - 100);
+  Mix(1000);
+  ASSERT_FALSE(mixer_.IsPlaying(h));
+  for (int i = 1; i < kRequests; ++i) {
+    mixer_.Seek(h, 0);
+    Mix(1);
+  }
+  mixer_.Play(h, true);
+  EXPECT_EQ(Frames(Mix(100)), Run(0, 100));
+}
+
 TEST_F(MixerTest, PauseHoldsEveryStreamAndStartContinues) {
   const uint32_t a = mixer_.Open(ramp_);
   const uint32_t b = mixer_.Open(ramp_);

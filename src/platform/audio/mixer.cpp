@@ -298,6 +298,8 @@ bool Mixer::Service(Voice& voice) {
       voice.file = nullptr;
     }
     voice.decodedSerial = serial;
+    // The end reached belongs to the old serial, which may come round again.
+    voice.endedSerial.store(kNoSerial);
     voice.flushPosition = voice.writePosition.load(std::memory_order_relaxed);
     voice.flushFrame.store(frame, std::memory_order_relaxed);
     voice.flushMark.store(FlushMark(serial, voice.flushPosition));
@@ -393,18 +395,19 @@ void Mixer::Mix(float* out, int frames) {
   const std::vector<Voice*>* list = active_.load();
   for (Voice* voice : *list) {
     const uint64_t control = voice->control.load();
-    if ((control & kPlaying) == 0) continue;
     const uint32_t serial = SerialOf(control);
     const uint64_t mark = voice->flushMark.load();
     // Until the decoder has moved to the latest seek, the ring holds sound
     // from the old position: better a moment of silence than that.
     if (FlushSerial(mark) != serial) continue;
+    // Stopped streams follow their seeks too: the serial goes round after
+    // 65536 of them, and one remembered from long ago would pass for new.
     if (voice->mixedSerial != serial) {
       voice->readPosition.store(FlushPosition(mark));
       voice->played.store(voice->flushFrame.load(std::memory_order_relaxed));
       voice->mixedSerial = serial;
     }
-    if (paused) continue;
+    if (paused || (control & kPlaying) == 0) continue;
     const uint64_t read = voice->readPosition.load(std::memory_order_relaxed);
     const uint64_t written = voice->writePosition.load();
     // A seek that the decoder took up meanwhile may have put the new sound
