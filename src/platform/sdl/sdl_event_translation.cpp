@@ -316,6 +316,10 @@ void SdlEventTranslator::Translate(const SDL_Event& event, std::vector<WindowMes
       return;
     case SDL_TEXTINPUT:
       if (!Ours(event.text.windowID)) return;
+      // Alt with a key types a system character, which the game never sees;
+      // SDL still reports the letter as text. Right Alt is left alone: on
+      // most layouts here it is AltGr, whose characters are real typing.
+      if ((modifiers_ & KMOD_LALT) != 0 && (modifiers_ & KMOD_CTRL) == 0) return;
       for (uint16_t unit : Utf8ToUtf16(event.text.text)) out.push_back(CharMessage(unit));
       return;
     case SDL_WINDOWEVENT:

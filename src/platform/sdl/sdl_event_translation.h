@@ -24,7 +24,8 @@
 //                      itself, WM_SYSKEYDOWN / WM_SYSKEYUP. Keys that type a
 //                      control character add a WM_CHAR: Enter 13, Backspace 8,
 //                      Escape 27, Tab 9, Ctrl+A..Z 1..26, Ctrl+Enter 10
-//   text input         one WM_CHAR per UTF-16 unit of the UTF-8 text
+//   text input         one WM_CHAR per UTF-16 unit of the UTF-8 text; none
+//                      while left Alt (without Ctrl) is held
 //   focus gained/lost  WM_ACTIVATEAPP 1 / 0
 //   minimised          WM_ACTIVATE (inactive, minimised), WM_SIZE SIZE_MINIMIZED
 //   restored           WM_SIZE SIZE_RESTORED with the client size, then
