@@ -319,6 +319,28 @@ TEST_F(MixerTest, AFileGoneBeforePlayingPlaysSilenceAndIsReported) {
   EXPECT_NE(log.LastText().find("vanishing.wav"), std::string::npos);
 }
 
+TEST_F(MixerTest, SamplesThatAreNoNumbersPlayAsSilence) {
+  // A damaged float file: frames 100..199 hold NaN, 200..299 infinities, so
+  // a silent stream would multiply them into NaN too.
+  const std::string path = folder_.File("damaged.wav");
+  ASSERT_TRUE(sound_test::WriteSound(path, sound_test::kWavFloat, 44100, 2, 400,
+                                     [](int64_t frame, int channel) {
+                                       if (frame >= 100 && frame < 200) return NAN;
+                                       if (frame >= 200 && frame < 300)
+                                         return channel == 0 ? INFINITY : -INFINITY;
+                                       return sound_test::RampSample(frame, channel);
+                                     }));
+  const uint32_t a = mixer_.Open(path);
+  const uint32_t silent = mixer_.Open(path);
+  mixer_.SetVolume(silent, 0.0f);
+  mixer_.Play(a, true);
+  mixer_.Play(silent, true);
+  std::vector<int64_t> expected = Run(0, 400);
+  std::fill(expected.begin() + 100, expected.begin() + 300, -1);
+  EXPECT_EQ(Frames(Mix(400)), expected);
+  for (int i = 100; i < 300; ++i) ASSERT_EQ(right_[i], 0.0f) << i;
+}
+
 TEST_F(MixerTest, ATruncatedFilePlaysWhatItHasAndEnds) {
   std::string bytes;
   {

@@ -371,6 +371,13 @@ void Mixer::Fill(Voice& voice, uint32_t serial) {
     }
     if (frames > 0) {
       voice.sourcePosition += frames;
+      // A damaged float file may hold NaN or infinities: past the resampler
+      // and the volume they would poison the whole mix and reach the device
+      // as numbers its integer conversion cannot take.
+      const size_t samples = static_cast<size_t>(frames) * voice.sourceChannels;
+      for (size_t i = 0; i < samples; ++i) {
+        if (!std::isfinite(scratch_[i])) scratch_[i] = 0.0f;
+      }
       if (SDL_AudioStreamPut(voice.converter, scratch_.data(),
                              static_cast<int>(frames) * voice.sourceChannels *
                                  static_cast<int>(sizeof(float))) != 0) {
