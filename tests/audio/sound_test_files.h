@@ -4,6 +4,7 @@
 // folder per test, and a log that records what the sound code warns about.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sndfile.h>
 
 #include <cmath>
@@ -91,7 +92,9 @@ class TempFolder {
     for (char& c : name) {
       if (c == '/') c = '_';
     }
-    path_ = std::filesystem::path(testing::TempDir()) / ("qv_audio_" + name);
+    // The process id keeps two runs of the suite at once apart.
+    path_ = std::filesystem::path(testing::TempDir()) /
+            ("qv_audio_" + std::to_string(::getpid()) + "_" + name);
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
