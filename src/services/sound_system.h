@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "support/installed_service.h"
+
 // Sound output as the game scripts use it: streams opened from files, each
 // known by a 32-bit handle that the scripts keep as a number and pass back.
 //
@@ -66,5 +68,5 @@ class SoundSystem {
 
 // The process-wide sound system, installed by the entry (or a test) before
 // anything plays.
-SoundSystem& Sounds();
-void SetSounds(SoundSystem* sounds);
+inline SoundSystem& Sounds() { return InstalledService<SoundSystem>::Get(); }
+inline void SetSounds(SoundSystem* sounds) { InstalledService<SoundSystem>::Set(sounds); }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "support/installed_service.h"
+
 struct LocalDateTime {
   int year = 0;
   int month = 0;      // 1..12
@@ -24,5 +26,5 @@ class Clock {
   virtual int64_t LocalMillisecondsSinceEpoch() = 0;
 };
 
-Clock& SystemClock();
-void SetClock(Clock* clock);
+inline Clock& SystemClock() { return InstalledService<Clock>::Get(); }
+inline void SetClock(Clock* clock) { InstalledService<Clock>::Set(clock); }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/installed_service.h"
+
 // Files as the game sees them. Paths may be written the Windows way
 // ("data\\Textures\\a.png"): the implementation maps the separators and,
 // when an exact name does not exist, matches each component without regard
@@ -39,5 +41,5 @@ class FileSystem {
 };
 
 // The process-wide file system, installed by the entry (or a test).
-FileSystem& Files();
-void SetFiles(FileSystem* files);
+inline FileSystem& Files() { return InstalledService<FileSystem>::Get(); }
+inline void SetFiles(FileSystem* files) { InstalledService<FileSystem>::Set(files); }

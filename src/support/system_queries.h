@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "support/installed_service.h"
+
 // What the processor identification instruction answered. The platform reads
 // a leaf only when the highest leaf it reported covers it; unread values stay
 // zero.
@@ -35,5 +37,7 @@ class SystemQueries {
 };
 
 // The process-wide system queries, installed by the entry (or a test).
-SystemQueries& SysQueries();
-void SetSysQueries(SystemQueries* queries);
+inline SystemQueries& SysQueries() { return InstalledService<SystemQueries>::Get(); }
+inline void SetSysQueries(SystemQueries* queries) {
+  InstalledService<SystemQueries>::Set(queries);
+}
