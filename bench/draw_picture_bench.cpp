@@ -35,7 +35,7 @@
 #include "render/zun_surface_engine.h"
 #include "script/t_my_lua.h"
 #include "doubles/memory_file_system.h"
-#include "support/file_system.h"
+#include "ports/file_system.h"
 
 namespace {
 

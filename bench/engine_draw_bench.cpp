@@ -22,7 +22,7 @@
 #include "render/zun_surface_engine.h"
 #include "allocation_counter.h"
 #include "doubles/memory_file_system.h"
-#include "support/file_system.h"
+#include "ports/file_system.h"
 
 namespace {
 

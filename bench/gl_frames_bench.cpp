@@ -14,7 +14,7 @@
 
 #include "platform/gl/gl_device.h"
 #include "platform/gl/gl_system.h"
-#include "render/matrix_math.h"
+#include "support/matrix_math.h"
 #include "platform/sdl/game_window.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/posix/posix_dynamic_library.h"
-#include "script/dynamic_library.h"
+#include "ports/dynamic_library.h"
 #include "script/lua_api.h"
 
 // Makes the next script object load the Lua library at path; skips the

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/audio/mixer.h"
-#include "services/sound_system.h"
+#include "ports/sound_system.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <map>
 #include <string>
 
-#include "support/clock.h"
-#include "support/file_system.h"
+#include "ports/clock.h"
+#include "ports/file_system.h"
 #include "support/log_engine.h"
-#include "support/system_queries.h"
+#include "ports/system_queries.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_window_system.h"
 #include "render/zun_surface_engine.h"
-#include "script/dynamic_library.h"
+#include "ports/dynamic_library.h"
 #include "script/lua_api.h"
 #include "support/errors.h"
 #include "support/fatal.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/window_system.h"
+#include "ports/window_system.h"
 #include "support/log.h"
 
 std::vector<WindowMessage> MessagesFor(const InputEvent& event, ScreenSize clientSize) {

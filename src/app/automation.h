@@ -8,9 +8,9 @@
 
 #include "app/host_options.h"
 #include "app/input_script.h"
-#include "app/window_messages.h"
-#include "app/window_system.h"
-#include "support/clock.h"
+#include "ports/window_messages.h"
+#include "ports/window_system.h"
+#include "ports/clock.h"
 
 // A clock whose tick count advances by a fixed step per frame, so that a
 // run is the same every time. The calendar time stays real.

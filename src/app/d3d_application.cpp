@@ -3,8 +3,8 @@
 #include "app/framework_messages.h"
 #include "app/main_form.h"
 #include "render/zun_surface_engine.h"
-#include "services/sound_system.h"
-#include "support/file_system.h"
+#include "ports/sound_system.h"
+#include "ports/file_system.h"
 #include "support/log.h"
 
 namespace {

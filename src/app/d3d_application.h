@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "app/window_messages.h"
-#include "render/graphics_device.h"
+#include "ports/window_messages.h"
+#include "ports/graphics_device.h"
 
 class TMainForm;
 struct HostPlatform;

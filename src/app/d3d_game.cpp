@@ -1,7 +1,7 @@
 #include "app/d3d_game.h"
 
 #include "app/main_form.h"
-#include "support/clock.h"
+#include "ports/clock.h"
 #include "support/program_random.h"
 
 namespace {

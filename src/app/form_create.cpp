@@ -1,8 +1,8 @@
 #include "app/game_time.h"
 #include "app/main_form.h"
 #include "render/zun_surface_engine.h"
-#include "support/clock.h"
-#include "support/file_system.h"
+#include "ports/clock.h"
+#include "ports/file_system.h"
 #include "support/program_random.h"
 
 void TMainForm::FormCreate() {

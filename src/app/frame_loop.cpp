@@ -6,8 +6,8 @@
 #include "app/main_form.h"
 #include "render/zun_surface_engine.h"
 #include "script/t_my_lua.h"
-#include "services/sound_system.h"
-#include "support/clock.h"
+#include "ports/sound_system.h"
+#include "ports/clock.h"
 #include "support/log.h"
 #include "support/number_text.h"
 

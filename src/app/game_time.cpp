@@ -1,6 +1,6 @@
 #include "app/game_time.h"
 
-#include "support/clock.h"
+#include "ports/clock.h"
 
 GameTime& Timing() {
   static GameTime timing;

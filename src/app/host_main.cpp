@@ -3,7 +3,7 @@
 #include "app/d3d_game.h"
 #include "app/game_arguments.h"
 #include "support/fatal.h"
-#include "support/file_system.h"
+#include "ports/file_system.h"
 #include "support/log.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/transform_groups.h"
-#include "app/window_system.h"
+#include "ports/window_system.h"
 #include "script/script_object.h"
 #include "services/launch_settings.h"
 #include "services/picture_table.h"

@@ -2,7 +2,7 @@
 #include <numbers>
 #include <utility>
 
-#include "render/matrix_math.h"
+#include "support/matrix_math.h"
 #include "render/zun_surface_engine.h"
 #include "support/log.h"
 

@@ -1,7 +1,7 @@
 #include <utility>
 
 #include "render/zun_surface_engine.h"
-#include "support/file_system.h"
+#include "ports/file_system.h"
 #include "support/log.h"
 
 namespace {

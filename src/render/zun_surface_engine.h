@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "render/graphics_device.h"
+#include "ports/graphics_device.h"
 #include "support/zun_hash.h"
 
 // The surface and texture engine: it owns the graphics device and every

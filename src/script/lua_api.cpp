@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "script/dynamic_library.h"
+#include "ports/dynamic_library.h"
 #include "support/errors.h"
 
 LuaEntries lua51;

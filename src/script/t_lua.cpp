@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <exception>
 
-#include "script/dynamic_library.h"
+#include "ports/dynamic_library.h"
 #include "support/errors.h"
 #include "support/fatal.h"
 

@@ -9,7 +9,7 @@
 #include "services/wildcard.h"
 #include "store/plain_storage_marker.h"
 #include "support/errors.h"
-#include "support/file_system.h"
+#include "ports/file_system.h"
 #include "support/log_engine.h"
 #include "support/number_text.h"
 

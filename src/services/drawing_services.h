@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "render/graphics_device.h"
+#include "ports/graphics_device.h"
 #include "script/lua_api.h"
 
 class TMainForm;

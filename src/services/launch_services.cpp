@@ -2,7 +2,7 @@
 
 #include "app/main_form.h"
 #include "services/script_tables.h"
-#include "support/file_system.h"
+#include "ports/file_system.h"
 #include "support/number_text.h"
 #include "support/zun_parser.h"
 

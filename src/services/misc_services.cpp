@@ -1,13 +1,13 @@
 #include <string>
 
 #include "app/main_form.h"
-#include "app/shell.h"
+#include "ports/shell.h"
 #include "script/script_args.h"
 #include "script/t_my_lua.h"
 #include "services/script_tables.h"
 #include "support/errors.h"
 #include "support/fatal.h"
-#include "support/file_system.h"
+#include "ports/file_system.h"
 #include "support/log.h"
 #include "support/text_lines.h"
 

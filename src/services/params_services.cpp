@@ -7,7 +7,7 @@
 #include "services/script_tables.h"
 #include "store/store_text.h"
 #include "support/errors.h"
-#include "support/file_system.h"
+#include "ports/file_system.h"
 #include "support/log.h"
 #include "support/log_engine.h"
 #include "support/number_text.h"

@@ -9,7 +9,7 @@
 #include "render/zun_surface_engine.h"
 #include "script/script_args.h"
 #include "services/script_tables.h"
-#include "support/file_system.h"
+#include "ports/file_system.h"
 #include "support/log.h"
 #include "support/number_text.h"
 

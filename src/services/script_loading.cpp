@@ -12,7 +12,7 @@
 #include "store/memory_stream.h"
 #include "support/errors.h"
 #include "support/fatal.h"
-#include "support/file_system.h"
+#include "ports/file_system.h"
 #include "support/log.h"
 #include "support/text_lines.h"
 #include "support/zun_parser.h"

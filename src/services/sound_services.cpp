@@ -4,8 +4,8 @@
 #include "app/main_form.h"
 #include "script/script_args.h"
 #include "services/script_tables.h"
-#include "services/sound_system.h"
-#include "support/file_system.h"
+#include "ports/sound_system.h"
+#include "ports/file_system.h"
 #include "support/log.h"
 #include "support/number_text.h"
 

@@ -3,7 +3,7 @@
 #include "app/main_form.h"
 #include "render/zun_surface_engine.h"
 #include "services/script_tables.h"
-#include "support/file_system.h"
+#include "ports/file_system.h"
 
 void LoadAllTextureFiles(TMainForm& form) {
   if (!form.Engine) return;

@@ -7,7 +7,7 @@
 #include "store/memory_stream.h"
 #include "store/plain_storage_marker.h"
 #include "support/errors.h"
-#include "support/file_system.h"
+#include "ports/file_system.h"
 #include "support/text_lines.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "support/log_engine.h"
 
 #include "support/errors.h"
-#include "support/file_system.h"
+#include "ports/file_system.h"
 #include "support/log_template.h"
 #include "support/log_template_time.h"
 #include "support/system_information.h"

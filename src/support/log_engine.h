@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/clock.h"
-#include "support/system_queries.h"
+#include "ports/clock.h"
+#include "ports/system_queries.h"
 
 // The structured log: one engine, a list of log files, one current log.
 // Every file access goes through Files(); a failing write raises IoError out

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/clock.h"
+#include "ports/clock.h"
 
 // Date and time formats of the log, in the conventional date-format letters
 // with English day and month names:

@@ -1,6 +1,6 @@
 #include "support/program_random.h"
 
-#include "support/clock.h"
+#include "ports/clock.h"
 
 namespace {
 uint32_t gSeed = 0;

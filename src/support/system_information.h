@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "support/system_queries.h"
+#include "ports/system_queries.h"
 
 // Texts of the log header's system description, mapped from raw platform
 // values so that the mapping can be exercised without the platform.

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "support/errors.h"
-#include "support/file_system.h"
+#include "ports/file_system.h"
 #include "support/number_text.h"
 #include "support/string_helpers.h"
 #include "support/text_lines.h"

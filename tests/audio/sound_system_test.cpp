@@ -1,7 +1,7 @@
 // The contract every sound system keeps, checked on the SDL one and on the
 // null one.
 
-#include "services/sound_system.h"
+#include "ports/sound_system.h"
 
 #include <gtest/gtest.h>
 

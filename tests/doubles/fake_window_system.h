@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window_system.h"
+#include "ports/window_system.h"
 
 // A window system without a window: it answers the desktop questions from
 // its fields and records what the host asks of the cursor, the title and

@@ -27,12 +27,12 @@
 #include "platform/posix/posix_dynamic_library.h"
 #include "platform/posix/posix_file_system.h"
 #include "render/zun_surface_engine.h"
-#include "script/dynamic_library.h"
+#include "ports/dynamic_library.h"
 #include "script/lua_api.h"
 #include "script/t_my_lua.h"
-#include "support/file_system.h"
+#include "ports/file_system.h"
 #include "support/log_engine.h"
-#include "support/system_queries.h"
+#include "ports/system_queries.h"
 
 // The game as the entry runs it, over doubles: a program folder of its own
 // on disk (real files, real current directory), the game application object

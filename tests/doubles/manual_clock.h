@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "support/clock.h"
+#include "ports/clock.h"
 
 // A clock that stands still until a test sets it: `tick` is the tick count,
 // `now` the local calendar time.

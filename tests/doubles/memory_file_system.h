@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/file_system.h"
+#include "ports/file_system.h"
 
 // Files held in memory; "\\" and "/" are the same separator and a trailing
 // separator is ignored. Folders exist once created. Reads are counted per

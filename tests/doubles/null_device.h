@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "render/graphics_device.h"
+#include "ports/graphics_device.h"
 
 // A device that does nothing and allocates nothing per call, for measuring
 // the engine's own cost. Buffers keep their vertices so they can be locked;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "support/system_queries.h"
+#include "ports/system_queries.h"
 
 // A machine that answers no query: the log header's system texts stay empty.
 class QuietSystemQueries : public SystemQueries {

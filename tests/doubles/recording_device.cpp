@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "support/file_system.h"
+#include "ports/file_system.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "render/graphics_device.h"
+#include "ports/graphics_device.h"
 
 // A graphics device for tests: it records every call with its arguments as a
 // readable line (calls), keeps the current states as a real device would

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
+#include "ports/shell.h"
 
 // A shell that opens nothing: it keeps the targets it was asked to open, in
 // order, and answers `result`.

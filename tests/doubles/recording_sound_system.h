@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "services/sound_system.h"
+#include "ports/sound_system.h"
 
 // A sound system for tests: it plays nothing and records every call as a
 // readable line ("Init", "StreamCreateFile(/game/data/sounds/a.wav) -> 1",

@@ -15,7 +15,7 @@
 #include "platform/gl/gl_device.h"
 #include "platform/gl/gl_system.h"
 #include "platform/sdl/game_window.h"
-#include "render/graphics_device.h"
+#include "ports/graphics_device.h"
 
 // A real GL device on a hidden SDL window. Tests run on SDL's offscreen
 // driver (EGL, Mesa llvmpipe) unless the environment names another.

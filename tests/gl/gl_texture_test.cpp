@@ -10,7 +10,7 @@
 #include "platform/posix/posix_clock.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_system_queries.h"
-#include "support/file_system.h"
+#include "ports/file_system.h"
 #include "support/log_engine.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "render/matrix_math.h"
+#include "support/matrix_math.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "doubles/quiet_system_queries.h"
 #include "doubles/recording_device.h"
 #include "render/zun_surface_engine.h"
-#include "support/file_system.h"
+#include "ports/file_system.h"
 #include "support/log_engine.h"
-#include "support/system_queries.h"
+#include "ports/system_queries.h"
 
 // An engine over recording devices, in-memory files and a log kept in
 // memory. Texture files go under "data\\Textures\\" (path A), "Textures\\"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/posix/posix_dynamic_library.h"
-#include "script/dynamic_library.h"
+#include "ports/dynamic_library.h"
 #include "script/lua_api.h"
 
 // Every script test runs once with each Lua library the host supports.

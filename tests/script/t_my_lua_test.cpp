@@ -14,7 +14,7 @@
 #include "lua_library_fixture.h"
 #include "platform/posix/posix_file_system.h"
 #include "support/log_engine.h"
-#include "support/system_queries.h"
+#include "ports/system_queries.h"
 
 namespace {
 

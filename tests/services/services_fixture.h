@@ -19,14 +19,14 @@
 #include "doubles/recording_device.h"
 #include "platform/posix/posix_dynamic_library.h"
 #include "render/zun_surface_engine.h"
-#include "script/dynamic_library.h"
+#include "ports/dynamic_library.h"
 #include "script/lua_api.h"
 #include "script/t_my_lua.h"
 #include "doubles/memory_file_system.h"
 #include "doubles/quiet_system_queries.h"
-#include "support/file_system.h"
+#include "ports/file_system.h"
 #include "support/log_engine.h"
-#include "support/system_queries.h"
+#include "ports/system_queries.h"
 
 inline PosixDynamicLibraryLoader& ServicesLoader() {
   static PosixDynamicLibraryLoader loader;

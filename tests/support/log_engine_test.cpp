@@ -13,7 +13,7 @@
 #include "doubles/manual_clock.h"
 #include "platform/posix/posix_file_system.h"
 #include "support/errors.h"
-#include "support/file_system.h"
+#include "ports/file_system.h"
 #include "support/log.h"
 
 namespace {

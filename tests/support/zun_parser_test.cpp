@@ -7,7 +7,7 @@
 
 #include "platform/posix/posix_file_system.h"
 #include "support/errors.h"
-#include "support/file_system.h"
+#include "ports/file_system.h"
 
 namespace {
 

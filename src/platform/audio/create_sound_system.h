@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "services/sound_system.h"
+#include "ports/sound_system.h"
 
 // The sound system for this run: SDL audio output when a device opens
 // (SDL's dummy and disk drivers count as devices), otherwise the null

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "platform/audio/sound_file.h"
-#include "services/sound_system.h"
+#include "ports/sound_system.h"
 #include "support/log.h"
 
 namespace {

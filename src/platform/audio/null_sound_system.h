@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "services/sound_system.h"
+#include "ports/sound_system.h"
 
 // Sound without an output device: Init reports failure, but streams open
 // (lengths come from the file headers), keep their volume, play state and

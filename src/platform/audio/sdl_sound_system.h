@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "platform/audio/mixer.h"
-#include "services/sound_system.h"
+#include "ports/sound_system.h"
 
 // Sound through an SDL2 output device at 44100 Hz stereo float. SDL's
 // audio thread runs the mixer; a decoder thread of ours keeps each playing

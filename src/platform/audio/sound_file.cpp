@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "services/sound_system.h"
+#include "ports/sound_system.h"
 
 namespace {
 // More channels than any sound format we meet; beyond it a header is bogus.

@@ -11,8 +11,8 @@
 #include "platform/gl/letterbox.h"
 #include "platform/gl/pixel_format.h"
 #include "platform/gl/vertex_transform.h"
-#include "render/matrix_math.h"
-#include "support/file_system.h"
+#include "support/matrix_math.h"
+#include "ports/file_system.h"
 #include "support/log.h"
 
 namespace glp {

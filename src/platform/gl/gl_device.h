@@ -13,7 +13,7 @@
 #include "platform/gl/batch_renderer.h"
 #include "platform/gl/gl_context.h"
 #include "platform/gl/pipeline_state.h"
-#include "render/graphics_device.h"
+#include "ports/graphics_device.h"
 
 namespace glp {
 

@@ -10,7 +10,7 @@
 #include "platform/gl/font_face.h"
 #include "platform/gl/gl_api.h"
 #include "platform/gl/gl_device.h"
-#include "render/graphics_device.h"
+#include "ports/graphics_device.h"
 
 namespace glp {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "render/graphics_device.h"
+#include "ports/graphics_device.h"
 
 // The graphics platform on SDL and OpenGL, as the entry sets it up.
 

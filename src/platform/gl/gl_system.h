@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/sdl/game_window.h"
-#include "render/graphics_device.h"
+#include "ports/graphics_device.h"
 
 namespace glp {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/gl/gl_api.h"
-#include "render/graphics_device.h"
+#include "ports/graphics_device.h"
 
 namespace glp {
 

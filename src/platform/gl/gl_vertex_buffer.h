@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/graphics_device.h"
+#include "ports/graphics_device.h"
 
 namespace glp {
 

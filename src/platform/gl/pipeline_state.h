@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "render/graphics_device.h"
+#include "ports/graphics_device.h"
 
 namespace glp {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "render/graphics_device.h"
+#include "ports/graphics_device.h"
 
 namespace glp {
 

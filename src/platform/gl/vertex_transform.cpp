@@ -1,6 +1,6 @@
 #include "platform/gl/vertex_transform.h"
 
-#include "render/matrix_math.h"
+#include "support/matrix_math.h"
 
 namespace glp {
 

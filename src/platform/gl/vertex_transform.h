@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/gl/pipeline_state.h"
-#include "render/graphics_device.h"
+#include "ports/graphics_device.h"
 
 namespace glp {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/clock.h"
+#include "ports/clock.h"
 
 // Milliseconds of the monotonic clock since the first call, and the local
 // calendar time from the C library.

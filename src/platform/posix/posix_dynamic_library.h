@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "script/dynamic_library.h"
+#include "ports/dynamic_library.h"
 
 // Shared libraries through dlopen. Each library is opened with RTLD_NOW so a
 // broken library fails at once rather than at its first call, and with

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "support/file_system.h"
+#include "ports/file_system.h"
 
 // Files on a POSIX file system. Game paths use "\\"; a component that does
 // not exist exactly is matched case-insensitively against its folder's

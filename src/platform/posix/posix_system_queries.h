@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "support/system_queries.h"
+#include "ports/system_queries.h"
 
 // The machine facts from the processor identification instruction (x86
 // only), sysconf, statvfs, os-release and uname.

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/user_folders.h"
+#include "ports/user_folders.h"
 
 // A variable of the environment, or nothing when it is not set.
 using EnvironmentLookup = std::function<std::optional<std::string>(const std::string& name)>;

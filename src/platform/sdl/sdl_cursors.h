@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "app/window_system.h"
+#include "ports/window_system.h"
 
 // The system cursors, created on first use and kept until the video
 // subsystem goes. SDL has a shape for the arrow, the hand and the busy arrow;

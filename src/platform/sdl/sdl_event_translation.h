@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/window_messages.h"
-#include "app/window_system.h"
+#include "ports/window_messages.h"
+#include "ports/window_system.h"
 
 // SDL events become the window messages the game's message handling was
 // written for. One event may give several messages (a key press that also

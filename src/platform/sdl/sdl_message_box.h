@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/window_system.h"
+#include "ports/window_system.h"
 
 // Whether a message box can be shown: not on a headless video driver
 // ("offscreen", "dummy"), and on X11 or Wayland only when the environment

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window_system.h"
+#include "ports/window_system.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/sdl_cursors.h"
 #include "platform/sdl/sdl_event_translation.h"

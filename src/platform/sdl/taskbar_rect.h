@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/window_system.h"
+#include "ports/window_system.h"
 
 // The strip of the screen that desktop panels take, from the screen bounds
 // and the usable bounds inside them. Panels above or below give a strip the

@@ -1,4 +1,4 @@
-#include "render/graphics_device.h"
+#include "ports/graphics_device.h"
 
 #include <utility>
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/window_messages.h"
-#include "render/graphics_device.h"
+#include "ports/window_messages.h"
+#include "ports/graphics_device.h"
 
 // The one game window and everything the host asks of the desktop around it:
 // placement, full screen, the screen's size and modes, the clipboard, the

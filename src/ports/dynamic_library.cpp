@@ -1,4 +1,4 @@
-#include "script/dynamic_library.h"
+#include "ports/dynamic_library.h"
 
 #include "support/fatal.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/installed_service.h"
+#include "ports/installed_service.h"
 
 // Files as the game sees them. Paths may be written the Windows way
 // ("data\\Textures\\a.png"): the implementation maps the separators and,

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "support/installed_service.h"
+#include "ports/installed_service.h"
 
 // Sound output as the game scripts use it: streams opened from files, each
 // known by a 32-bit handle that the scripts keep as a number and pass back.

@@ -1,4 +1,4 @@
-#include "render/matrix_math.h"
+#include "support/matrix_math.h"
 
 #include <gtest/gtest.h>
 

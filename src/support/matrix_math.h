@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/graphics_device.h"
+#include "ports/graphics_device.h"
 
 // Row-vector matrix helpers (a vertex v is transformed as v x M), with the
 // conventional results of the fixed-function pipeline's utility library.

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "support/installed_service.h"
+#include "ports/installed_service.h"
 
 struct LocalDateTime {
   int year = 0;

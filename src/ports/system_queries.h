@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "support/installed_service.h"
+#include "ports/installed_service.h"
 
 // What the processor identification instruction answered. The platform reads
 // a leaf only when the highest leaf it reported covers it; unread values stay
