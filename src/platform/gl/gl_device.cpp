@@ -11,9 +11,9 @@
 #include "platform/gl/letterbox.h"
 #include "platform/gl/pixel_format.h"
 #include "platform/gl/vertex_transform.h"
-#include "support/matrix_math.h"
 #include "ports/file_system.h"
 #include "support/log.h"
+#include "support/matrix_math.h"
 
 namespace glp {
 
@@ -209,7 +209,7 @@ HResult GlDevice::Present() {
   SDL_GL_GetDrawableSize(window, &windowWidth, &windowHeight);
   const int width = buffers_->Width();
   const int height = buffers_->Height();
-  const ViewRect shown = Letterbox(width, height, windowWidth, windowHeight);
+  const Viewport shown = PresentViewport(width, height, windowWidth, windowHeight);
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
   if (shown.width != windowWidth || shown.height != windowHeight) {
     gl.Viewport(0, 0, windowWidth, windowHeight);
