@@ -4,7 +4,7 @@
 #include "app/main_form.h"
 #include "render/zun_surface_engine.h"
 #include "script/t_my_lua.h"
-#include "support/number_text.h"
+#include "support/text_encoding.h"
 
 namespace {
 
@@ -15,9 +15,8 @@ GamePoint ToGame(const TMainForm& form, int32_t x, int32_t y) {
   m.fullScreen = engine->FullScreen;
   m.screenRatioX = engine->ScreenRatioX;
   m.screenRatioY = engine->ScreenRatioY;
-  m.screenHeight = form.Platform.window
-                       ? static_cast<int32_t>(form.Platform.window->DesktopMode().height)
-                       : 0;
+  m.screenHeight =
+      form.Platform.window ? static_cast<int32_t>(form.Platform.window->DesktopMode().height) : 0;
   m.taskbarTop = form.TaskbarRect.top;
   m.taskbarBottom = form.TaskbarRect.bottom;
   m.windowedWidth = engine->WindowedSize.width;

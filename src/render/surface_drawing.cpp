@@ -1,17 +1,17 @@
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
 
-#include "support/matrix_math.h"
+#include "render/surface_quad.h"
 #include "render/zun_surface_engine.h"
 #include "support/log.h"
+#include "support/matrix_math.h"
 
 namespace {
 
 constexpr uint32_t kStride = sizeof(gfx::Vertex);
 constexpr size_t kMaxCachedLines = 1024;
-constexpr std::string_view kGentiumName = "GentiumBasic29.png";
-constexpr std::string_view kBookAntiquaName = "ZunBookAntiqua23.png";
 
 std::string DrawWarning(std::string_view name, std::string_view tail) {
   std::string text = "TZunSurfaceEngine3D.Draw(";
@@ -185,7 +185,6 @@ void TZunSurfaceEngine3D::RenderSurface(TZunSurface& surface,
 
 bool TZunSurfaceEngine3D::SetVBForSurfaces(TZunSurface& surface,
                                            const std::optional<gfx::Rect>& clipRect) {
-  const uint32_t k = surface.ColorPower > 0 ? surface.ColorPower : 255;
   gfx::Vertex* v = surface.VB ? surface.VB->Lock() : nullptr;
   if (v == nullptr) {
     std::string text = "TZunSurfaceEngine3D.SetVBForSurfaces FAILED Surface.VB.Lock";
@@ -209,63 +208,8 @@ bool TZunSurfaceEngine3D::SetVBForSurfaces(TZunSurface& surface,
     texture->Height = texH;
   }
 
-  // In doubles: a script's clip edge added to the picture's place may leave
-  // the 32-bit range.
-  double l = surface.SrcRect.left, t = surface.SrcRect.top;
-  double r = surface.SrcRect.right, b = surface.SrcRect.bottom;
-  if (clipRect) {
-    const double left = l, top = t;
-    const gfx::Rect& c = *clipRect;
-    if (surface.Rotated) {
-      l = left - c.top;
-      r = left + c.bottom - 2.0 * c.top;
-      t = top + c.left;
-      b = top + c.right;
-    } else {
-      l = left + c.left;
-      r = left + c.right;
-      t = top + c.top;
-      b = top + c.bottom;
-    }
-  }
-  const double w = surface.Rotated ? b - t : r - l;
-  const double h = surface.Rotated ? r - l : b - t;
-
-  double du1 = 0.5, dv1 = 0.5, du2 = -0.5, dv2 = -0.5;
-  if (clipRect) {
-    const bool gentium = surface.Name == kGentiumName;
-    const bool bookAntiqua = surface.Name == kBookAntiquaName;
-    if (gentium) du2 = dv2 = 0.0;
-    if (bookAntiqua) du1 = dv1 = 0.0, du2 = dv2 = 0.5;
-    if ((gentium || bookAntiqua) && (surface.ScreenScaleX != 1 || surface.ScreenScaleY != 1)) {
-      du1 = dv1 = du2 = dv2 = -0.5;
-    }
-  }
-
-  const float uL = static_cast<float>((l + du1) / texW);
-  const float vT = static_cast<float>((t + dv1) / texH);
-  const float uR = static_cast<float>((r + du2) / texW);
-  const float vB = static_cast<float>((b + dv2) / texH);
-
-  uint32_t diffuse = static_cast<uint32_t>(surface.Alpha) << 24;
-  for (int i = 0; i < 3; ++i) {
-    const uint32_t scaled = surface.Rotated ? surface.ColorBytes[i] * k / 255
-                                            : (surface.ColorBytes[i] * k * 2 + 255) / 510;
-    diffuse |= scaled << (8 * i);
-  }
-
-  const auto f = [](double value) { return static_cast<float>(value); };
-  if (surface.Rotated) {
-    v[0] = {0.0f, 0.0f, 1.0f, diffuse, uR, vT};
-    v[1] = {0.0f, f(h), 1.0f, diffuse, uL, vT};
-    v[2] = {f(w), 0.0f, 1.0f, diffuse, uR, vB};
-    v[3] = {f(w), f(h), 1.0f, diffuse, uL, vB};
-  } else {
-    v[0] = {f(du1), f(dv1), 1.0f, diffuse, uL, vT};
-    v[1] = {f(du1), f(h + dv2), 1.0f, diffuse, uL, vB};
-    v[2] = {f(w + du2), f(dv1), 1.0f, diffuse, uR, vT};
-    v[3] = {f(w + du2), f(h + dv2), 1.0f, diffuse, uR, vB};
-  }
+  const std::array<gfx::Vertex, 4> quad = SurfaceQuad(surface, texW, texH, clipRect);
+  std::copy(quad.begin(), quad.end(), v);
 
   if (!surface.VB->Unlock()) {
     std::string text = "Surface.VB.Unlock ";

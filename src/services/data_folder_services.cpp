@@ -3,15 +3,17 @@
 #include "app/main_form.h"
 #include "app/marker_file.h"
 #include "app/splash_pattern.h"
+#include "ports/file_system.h"
 #include "render/zun_surface_engine.h"
 #include "script/script_args.h"
 #include "services/script_tables.h"
 #include "services/wildcard.h"
 #include "store/plain_storage_marker.h"
+#include "support/ascii_text.h"
 #include "support/errors.h"
-#include "ports/file_system.h"
 #include "support/log_engine.h"
 #include "support/number_text.h"
+#include "support/text_encoding.h"
 
 namespace {
 

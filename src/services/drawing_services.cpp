@@ -9,22 +9,12 @@
 #include "render/zun_surface_engine.h"
 #include "script/script_args.h"
 #include "services/script_tables.h"
+#include "support/ascii_text.h"
 #include "support/log.h"
 #include "support/number_text.h"
 #include "support/string_helpers.h"
 
 namespace {
-
-char LowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Keys are matched in place: lowering them into new strings would cost an
-// allocation per pair on every picture of every frame.
-bool KeyIs(std::string_view key, std::string_view lowerName) {
-  if (key.size() != lowerName.size()) return false;
-  for (size_t i = 0; i < key.size(); ++i)
-    if (LowerChar(key[i]) != lowerName[i]) return false;
-  return true;
-}
 
 enum class Key {
   Other,
@@ -49,32 +39,32 @@ enum class Key {
 // comparisons.
 Key KeyOf(std::string_view key) {
   if (key.empty()) return Key::Other;
-  switch (LowerChar(key[0])) {
+  switch (LowerAsciiChar(key[0])) {
     case 's':
-      if (KeyIs(key, "src")) return Key::Src;
-      if (KeyIs(key, "scalex")) return Key::ScaleX;
-      if (KeyIs(key, "scaley")) return Key::ScaleY;
-      if (KeyIs(key, "splash")) return Key::Splash;
+      if (EqualsIgnoringAsciiCase(key, "src")) return Key::Src;
+      if (EqualsIgnoringAsciiCase(key, "scalex")) return Key::ScaleX;
+      if (EqualsIgnoringAsciiCase(key, "scaley")) return Key::ScaleY;
+      if (EqualsIgnoringAsciiCase(key, "splash")) return Key::Splash;
       return Key::Other;
     case 'x':
-      return KeyIs(key, "x") ? Key::X : Key::Other;
+      return EqualsIgnoringAsciiCase(key, "x") ? Key::X : Key::Other;
     case 'y':
-      return KeyIs(key, "y") ? Key::Y : Key::Other;
+      return EqualsIgnoringAsciiCase(key, "y") ? Key::Y : Key::Other;
     case 'a':
-      if (KeyIs(key, "alpha")) return Key::Alpha;
-      return KeyIs(key, "angle") ? Key::Angle : Key::Other;
+      if (EqualsIgnoringAsciiCase(key, "alpha")) return Key::Alpha;
+      return EqualsIgnoringAsciiCase(key, "angle") ? Key::Angle : Key::Other;
     case 'c':
-      if (KeyIs(key, "color")) return Key::Color;
-      return KeyIs(key, "colorpower") ? Key::ColorPower : Key::Other;
+      if (EqualsIgnoringAsciiCase(key, "color")) return Key::Color;
+      return EqualsIgnoringAsciiCase(key, "colorpower") ? Key::ColorPower : Key::Other;
     case 'o':
-      return KeyIs(key, "outputmode") ? Key::OutputMode : Key::Other;
+      return EqualsIgnoringAsciiCase(key, "outputmode") ? Key::OutputMode : Key::Other;
     case 't':
-      if (KeyIs(key, "transx")) return Key::TransX;
-      return KeyIs(key, "transy") ? Key::TransY : Key::Other;
+      if (EqualsIgnoringAsciiCase(key, "transx")) return Key::TransX;
+      return EqualsIgnoringAsciiCase(key, "transy") ? Key::TransY : Key::Other;
     case 'f':
-      return KeyIs(key, "filter") ? Key::Filter : Key::Other;
+      return EqualsIgnoringAsciiCase(key, "filter") ? Key::Filter : Key::Other;
     case 'r':
-      return KeyIs(key, "rect") ? Key::Rect : Key::Other;
+      return EqualsIgnoringAsciiCase(key, "rect") ? Key::Rect : Key::Other;
     default:
       return Key::Other;
   }

@@ -1,8 +1,9 @@
 #include <string>
 
 #include "app/main_form.h"
-#include "services/script_tables.h"
 #include "ports/file_system.h"
+#include "services/script_tables.h"
+#include "support/ascii_text.h"
 #include "support/number_text.h"
 #include "support/zun_parser.h"
 
@@ -11,9 +12,9 @@ namespace {
 bool ReadSwitch(const TZunXMLTag& tag, const char* attribute, bool& target) {
   const TZunParserAttribute* found = tag.FindAttribute(attribute);
   if (found == nullptr) return false;
-  const std::string value = LowerAscii(Trim(found->Value));
-  if (value == "true") target = true;
-  if (value == "false") target = false;
+  const std::string_view value = Trim(found->Value);
+  if (EqualsIgnoringAsciiCase(value, "true")) target = true;
+  if (EqualsIgnoringAsciiCase(value, "false")) target = false;
   return true;
 }
 
@@ -25,10 +26,10 @@ std::string WithBackslash(std::string path) {
 void ApplyConfig(TMainForm& form, const TZunXMLTag& root) {
   LaunchSettings& launch = form.Launch;
   if (const TZunXMLTag* mode = root.FindChild("Mode")) {
-    const std::string text = LowerAscii(Trim(mode->Value));
-    if (text == "effectviewer") launch.LaunchMode = 10;
-    if (text == "interfaceviewer") launch.LaunchMode = 20;
-    if (text == "testing") launch.LaunchMode = 0;
+    const std::string_view text = Trim(mode->Value);
+    if (EqualsIgnoringAsciiCase(text, "effectviewer")) launch.LaunchMode = 10;
+    if (EqualsIgnoringAsciiCase(text, "interfaceviewer")) launch.LaunchMode = 20;
+    if (EqualsIgnoringAsciiCase(text, "testing")) launch.LaunchMode = 0;
   }
   if (const TZunXMLTag* background = root.FindChild("Background")) {
     launch.BackgroundSet = true;
@@ -37,14 +38,14 @@ void ApplyConfig(TMainForm& form, const TZunXMLTag& root) {
   }
   if (const TZunXMLTag* path = root.FindChild("Path")) {
     ReadSwitch(*path, "FromFileFolder", launch.FromFileFolder);
-    const std::string folder = Trim(path->Value);
+    const std::string folder(Trim(path->Value));
     // An empty folder would make every data path relative to the current one.
     if (!folder.empty()) form.DataPath = WithBackslash(folder);
   }
   if (const TZunXMLTag* effects = root.FindChild("Effects")) {
     for (const auto& child : effects->Children) {
       if (child->Name != "Effect") continue;
-      TEffectDesc effect{Trim(child->Value), 0, 0};
+      TEffectDesc effect{std::string(Trim(child->Value)), 0, 0};
       if (const TZunParserAttribute* x = child->FindAttribute("X")) effect.X = StrToInt(x->Value);
       if (const TZunParserAttribute* y = child->FindAttribute("Y")) effect.Y = StrToInt(y->Value);
       launch.Effects.push_back(effect);

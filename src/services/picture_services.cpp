@@ -6,10 +6,11 @@
 
 #include "app/game_time.h"
 #include "app/main_form.h"
+#include "ports/file_system.h"
 #include "render/zun_surface_engine.h"
 #include "script/script_args.h"
 #include "services/script_tables.h"
-#include "ports/file_system.h"
+#include "support/ascii_text.h"
 #include "support/log.h"
 #include "support/number_text.h"
 
@@ -51,7 +52,7 @@ InlinePicture ParseInlinePicture(std::string_view description) {
     *field = StrToInt(rest.substr(0, bar));
     rest.remove_prefix(bar + 1);
   }
-  picture.rotate = LowerAscii(rest) == "true";
+  picture.rotate = EqualsIgnoringAsciiCase(rest, "true");
   return picture;
 }
 

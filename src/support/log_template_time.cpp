@@ -3,6 +3,8 @@
 #include <array>
 #include <cctype>
 
+#include "support/ascii_text.h"
+
 namespace {
 
 constexpr std::array<const char*, 7> kShortDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -38,25 +40,21 @@ class Formatter {
   // The length of the run of the current letter (case-insensitive); the run
   // is consumed.
   size_t TakeRun() {
-    const char letter = Lower(format_[pos_]);
+    const char letter = LowerAsciiChar(format_[pos_]);
     size_t count = 0;
-    while (pos_ < format_.size() && Lower(format_[pos_]) == letter) {
+    while (pos_ < format_.size() && LowerAsciiChar(format_[pos_]) == letter) {
       ++pos_;
       ++count;
     }
     return count;
   }
 
-  static char Lower(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-
   void Step() {
     const char c = format_[pos_];
     // Minutes follow the last hour letter even across separators ("hh:mm").
     const bool afterHour = lastLetterWasHour_;
-    if (std::isalpha(static_cast<unsigned char>(c))) lastLetterWasHour_ = Lower(c) == 'h';
-    switch (Lower(c)) {
+    if (std::isalpha(static_cast<unsigned char>(c))) lastLetterWasHour_ = LowerAsciiChar(c) == 'h';
+    switch (LowerAsciiChar(c)) {
       case '\'':
       case '"': {
         const size_t close = format_.find(c, pos_ + 1);

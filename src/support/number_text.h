@@ -35,22 +35,6 @@ std::string IntToStr(int64_t value);
 // "INF" and "-INF".
 std::string FormatFloat2(double value);
 
-// Case mapping of A-Z / a-z only; other bytes stay.
-std::string LowerAscii(std::string_view text);
-std::string UpperAscii(std::string_view text);
-// Drops every character up to the blank (0x00-0x20) from both ends.
-std::string Trim(std::string_view text);
-
-// Text encodings. 8-bit game texts are UTF-8 when they are valid UTF-8 and
-// Windows-1252 otherwise; invalid sequences decode to U+FFFD.
-bool IsValidUtf8(std::string_view text);
-std::u16string Utf8ToUtf16(std::string_view text);
-std::string Utf16ToUtf8(std::u16string_view text);
-std::string Windows1252ToUtf8(std::string_view text);
-// The text as it is shown: itself when it is valid UTF-8, else read as
-// Windows-1252.
-std::string DisplayTextToUtf8(std::string_view text);
-
 // The reading behind the integer conversions, for callers that want the
 // lenient result: value is what was accumulated up to the first character
 // that is not a digit, or up to the digit that would overflow the width

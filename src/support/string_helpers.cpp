@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "support/ascii_text.h"
 #include "support/errors.h"
 #include "support/number_text.h"
 
@@ -22,10 +23,6 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   }
   out.append(text, copied, std::string::npos);
   text = std::move(out);
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && LowerAscii(a) == LowerAscii(b);
 }
 
 }  // namespace

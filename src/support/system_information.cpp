@@ -1,36 +1,12 @@
 #include "support/system_information.h"
 
-#include <cctype>
+#include "support/ascii_text.h"
 
 namespace {
 
 constexpr uint32_t kExtendedBase = 0x80000000u;
 
 bool Bit(uint32_t value, int bit) { return ((value >> bit) & 1u) != 0; }
-
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string Trim(const std::string& text) {
-  size_t first = 0;
-  size_t last = text.size();
-  while (first < last && IsBlank(text[first])) ++first;
-  while (last > first && IsBlank(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
-
-std::string TrimRight(std::string text) {
-  while (!text.empty() && IsBlank(text.back())) text.pop_back();
-  return text;
-}
-
-bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 char SecondChar(const std::string& text) { return text.size() >= 2 ? text[1] : '\0'; }
 
@@ -130,7 +106,8 @@ std::string GetOSVersionText(const std::optional<OSVersionRecord>& record, bool 
 
   if (r.FilledSize >= OSVersionRecord::kExtendedSize) text += NtEdition(r);
 
-  if (r.MajorVersion == 4 && EqualsIgnoringCase(r.CSDVersion, "Service Pack 6") && hotfixQ246009)
+  if (r.MajorVersion == 4 && EqualsIgnoringAsciiCase(r.CSDVersion, "Service Pack 6") &&
+      hotfixQ246009)
     text += " Service Pack 6a";
   else
     text += " " + r.CSDVersion;
@@ -140,7 +117,7 @@ std::string GetOSVersionText(const std::optional<OSVersionRecord>& record, bool 
 }
 
 std::string ComposeProcessorText(const std::string& name, const ProcessorFeatures& features) {
-  std::string text = Trim(name);
+  std::string text(Trim(name));
   if (features.Empty()) return text;
   text += " (";
   if (features.MMX) text += "MMX ";
@@ -149,7 +126,9 @@ std::string ComposeProcessorText(const std::string& name, const ProcessorFeature
   if (features.MMX2) text += "MMX2 ";
   if (features.ThreeDNow) text += "3DNow ";
   if (features.ThreeDNow2) text += "3DNow2 ";
-  return TrimRight(text) + ")";
+  // The blank after the last name; CX8 and CMOV alone leave none.
+  if (text.back() == ' ') text.pop_back();
+  return text + ")";
 }
 
 std::string MegabytesText(uint64_t bytes) { return std::to_string(bytes >> 20) + " Mb"; }

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "support/errors.h"
 #include "ports/file_system.h"
-#include "support/number_text.h"
+#include "support/ascii_text.h"
+#include "support/errors.h"
 #include "support/string_helpers.h"
 #include "support/text_lines.h"
 
@@ -14,7 +14,7 @@ constexpr char kQuote = '"';
 
 // Adds the text run between two markup items, unless it is blank.
 void AddTextRun(std::string_view text, std::vector<std::string>& lines) {
-  const std::string trimmed = Trim(text);
+  const std::string_view trimmed = Trim(text);
   if (!trimmed.empty()) lines.push_back("0" + DecodeEntities(FlattenLineBreaks(trimmed)));
 }
 
@@ -63,9 +63,9 @@ bool Typify(const std::string& text, std::vector<std::string>& lines, std::strin
       if (t.front() == '/') {
         lines.push_back("1" + FlattenLineBreaks(t.substr(1)));
       } else if (t.back() == '/') {
-        lines.push_back("2" + Trim(FlattenLineBreaks(t.substr(0, t.size() - 1))));
+        lines.push_back("2" + std::string(Trim(FlattenLineBreaks(t.substr(0, t.size() - 1)))));
       } else {
-        lines.push_back("3" + Trim(FlattenLineBreaks(t)));
+        lines.push_back("3" + std::string(Trim(FlattenLineBreaks(t))));
       }
     }
   }
@@ -146,7 +146,7 @@ void TZunXMLTag::AddTagByString(std::string_view text) {
           "[TZunXMLTag.AddTagByString] Expected Attribute name but found nothing! " + tagName + ".";
       return;
     }
-    const std::string attributeName = Trim(text.substr(p, equals - p));
+    const std::string attributeName(Trim(text.substr(p, equals - p)));
     const std::string where = " in Attribute value but found nothing! " + tagName +
                               ", Attribute name: " + kQuote + attributeName + kQuote + ".";
     const size_t open = text.find(kQuote, equals);

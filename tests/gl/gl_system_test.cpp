@@ -4,7 +4,6 @@
 
 #include "gl_test_fixture.h"
 #include "platform/gl/gl_graphics.h"
-#include "platform/gl/letterbox.h"
 
 namespace {
 
@@ -110,25 +109,6 @@ TEST_F(GlSystemTest, ScreenshotIsTheLastPresentedFrame) {
   SDL_FreeSurface(loaded);
   std::filesystem::remove(path);
   EXPECT_FALSE(SaveBackBufferPng(*device_, "/nonexistent-folder/shot.png"));
-}
-
-TEST(GlLetterboxTest, KeepsTheAspectRatioCentred) {
-  struct Case {
-    int imageWidth, imageHeight, windowWidth, windowHeight;
-    glp::ViewRect expected;
-  };
-  const Case cases[] = {
-      {640, 480, 640, 480, {0, 0, 640, 480}},
-      {640, 480, 1280, 960, {0, 0, 1280, 960}},
-      {1280, 1024, 1920, 1080, {285, 0, 1350, 1080}},
-      {800, 600, 800, 1000, {0, 200, 800, 600}},
-      {800, 600, 0, 600, {0, 0, 0, 0}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(glp::Letterbox(c.imageWidth, c.imageHeight, c.windowWidth, c.windowHeight),
-              c.expected)
-        << c.imageWidth << "x" << c.imageHeight << " in " << c.windowWidth << "x" << c.windowHeight;
-  }
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ const std::map<std::string, std::string> kFiles = {
      "URL=http://bom/\n"},
     {"empty.url", "[InternetShortcut]\nIconIndex=0\nURL=\n"},
     {"dash.url", "URL=--help\n"},
+    // Only spaces, tabs and line ends surround a key or address.
+    {"control.url", "\x0BURL=http://bad/\n URL =\thttp://ctl/\x0C\r\n"},
 };
 
 std::optional<std::string> ReadFake(const std::string& path) {
@@ -54,6 +56,7 @@ TEST(PlanShellOpen, BuildsOneArgumentPerTarget) {
       {"bom.url", {"xdg-open", "http://bom/"}},
       {"empty.url", {}},
       {"dash.url", {}},
+      {"control.url", {"xdg-open", "http://ctl/\x0C"}},
       {"missing.url", {}},
       {"", {}},
   };

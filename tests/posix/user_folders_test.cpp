@@ -100,6 +100,8 @@ TEST(DocumentsFromUserDirs, ReadsTheEntry) {
       {"XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n", "/h/Documents"},
       {"XDG_DOCUMENTS_DIR=\"${HOME}/Dokumente\"\r\n", "/h/Dokumente"},
       {"  XDG_DOCUMENTS_DIR=\"/abs/docs/\"", "/abs/docs"},
+      {"\t XDG_DOCUMENTS_DIR=\"/tab\" \t\r\n", "/tab"},
+      {"\rXDG_DOCUMENTS_DIR=\"/cr\"\n", std::nullopt},  // a shell skips no CR before a name
       {"XDG_DOCUMENTS_DIR=\"$HOME/My \\\"docs\\\"\"\n", "/h/My \"docs\""},
       {"XDG_DOCUMENTS_DIR=\"$HOME/\"\n", "/h"},
       {"XDG_DOCUMENTS_DIR=\"$HOMEWORK/x\"\n", std::nullopt},

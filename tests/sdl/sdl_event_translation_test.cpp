@@ -229,6 +229,14 @@ const std::vector<Case>& Cases() {
       {"TextOutsideBasicPlaneIsASurrogatePair",
        {Text("\xF0\x9F\x98\x80")},
        {{WM_CHAR, 0xD83D, 1}, {WM_CHAR, 0xDE00, 1}}},
+      {"TextMalformedGivesReplacementCharacters",
+       {Text("a\xC3"), Text("\xED\xA0\x80z")},
+       {{WM_CHAR, 'a', 1},
+        {WM_CHAR, 0xFFFD, 1},
+        {WM_CHAR, 0xFFFD, 1},
+        {WM_CHAR, 0xFFFD, 1},
+        {WM_CHAR, 0xFFFD, 1},
+        {WM_CHAR, 'z', 1}}},
       {"FocusGainedAndLost",
        {WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)},
        {{WM_ACTIVATEAPP, 1, 0}, {WM_ACTIVATEAPP, 0, 0}}},
@@ -313,14 +321,6 @@ TEST(LetterboxMapping, PositionsReachTheHostAsIfTheBackBufferFilledTheWindow) {
   translator.MapPoint(x, y);
   EXPECT_EQ(x, 100);
   EXPECT_EQ(y, 500);
-}
-
-TEST(Utf8ToUtf16, MalformedSequencesBecomeReplacementCharacters) {
-  EXPECT_EQ(Utf8ToUtf16("a\xC3"), (std::vector<uint16_t>{'a', 0xFFFD}));
-  EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), (std::vector<uint16_t>{0xFFFD, 0xFFFD}));
-  EXPECT_EQ(Utf8ToUtf16("\xED\xA0\x80z"), (std::vector<uint16_t>{0xFFFD, 0xFFFD, 0xFFFD, 'z'}));
-  EXPECT_EQ(Utf8ToUtf16("\xF4\x90\x80\x80").front(), 0xFFFD);
-  EXPECT_EQ(Utf8ToUtf16(""), std::vector<uint16_t>{});
 }
 
 }  // namespace

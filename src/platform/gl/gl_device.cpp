@@ -10,10 +10,11 @@
 #include "platform/gl/image_decoder.h"
 #include "platform/gl/letterbox.h"
 #include "platform/gl/pixel_format.h"
+#include "platform/gl/primitive_expansion.h"
 #include "platform/gl/vertex_transform.h"
-#include "support/matrix_math.h"
 #include "ports/file_system.h"
 #include "support/log.h"
+#include "support/matrix_math.h"
 
 namespace glp {
 
@@ -209,7 +210,7 @@ HResult GlDevice::Present() {
   SDL_GL_GetDrawableSize(window, &windowWidth, &windowHeight);
   const int width = buffers_->Width();
   const int height = buffers_->Height();
-  const ViewRect shown = Letterbox(width, height, windowWidth, windowHeight);
+  const Viewport shown = PresentViewport(width, height, windowWidth, windowHeight);
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
   if (shown.width != windowWidth || shown.height != windowHeight) {
     gl.Viewport(0, 0, windowWidth, windowHeight);
@@ -393,7 +394,7 @@ HResult GlDevice::DrawPrimitive(gfx::PrimitiveType type, uint32_t startVertex,
     return gfx::kInvalidCall;
   }
   const uint64_t first = streamOffset_ / sizeof(gfx::Vertex) + uint64_t{startVertex};
-  const uint64_t count = uint64_t{primitiveCount} + (lines ? 1 : 2);
+  const uint64_t count = VerticesRead(type, primitiveCount);
   if ((first + count) * sizeof(gfx::Vertex) > stream_->Length()) return gfx::kInvalidCall;
 
   context_->MakeCurrent();  // appending may draw the previous batch
@@ -404,37 +405,14 @@ HResult GlDevice::DrawPrimitive(gfx::PrimitiveType type, uint32_t startVertex,
 
   pipeline_.primitives =
       lines ? PipelineState::Primitives::Lines : PipelineState::Primitives::Triangles;
-  const BatchVertex* v = scratch_.data();
   if (lines) {
     // Half a pixel in clip units is one over the size.
     const float halfX = 1.0f / static_cast<float>(buffers_->Width());
     const float halfY = 1.0f / static_cast<float>(buffers_->Height());
-    for (uint64_t i = 0; i < count; ++i) ShiftToIntegerCentres(scratch_[i], halfX, halfY);
-    BatchVertex* out = renderer_->Append(pipeline_, size_t{primitiveCount} * 2);
-    for (uint32_t i = 0; i < primitiveCount; ++i) {
-      *out++ = v[i];
-      *out++ = v[i + 1];
-    }
-  } else {
-    BatchVertex* out = renderer_->Append(pipeline_, size_t{primitiveCount} * 3);
-    const bool fan = type == gfx::PrimitiveType::TriangleFan;
-    for (uint32_t i = 0; i < primitiveCount; ++i) {
-      if (fan) {
-        *out++ = v[0];
-        *out++ = v[i + 1];
-        *out++ = v[i + 2];
-      } else if (i % 2 == 0) {
-        *out++ = v[i];
-        *out++ = v[i + 1];
-        *out++ = v[i + 2];
-      } else {
-        // Odd triangles of a strip keep the winding of the first one.
-        *out++ = v[i + 1];
-        *out++ = v[i];
-        *out++ = v[i + 2];
-      }
-    }
+    for (BatchVertex& vertex : scratch_) ShiftToIntegerCentres(vertex, halfX, halfY);
   }
+  BatchVertex* out = renderer_->Append(pipeline_, VerticesWritten(type, primitiveCount));
+  ExpandPrimitives(type, primitiveCount, scratch_.data(), out);
   if (!batching_) FlushBatch();
   return gfx::kOk;
 }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "support/number_text.h"
+#include "support/text_encoding.h"
 
 namespace glp {
 

@@ -1,20 +1,15 @@
 #include "platform/gl/letterbox.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace glp {
 
-ViewRect Letterbox(int imageWidth, int imageHeight, int windowWidth, int windowHeight) {
-  if (imageWidth <= 0 || imageHeight <= 0 || windowWidth <= 0 || windowHeight <= 0) return {};
-  const double scale = std::min(static_cast<double>(windowWidth) / imageWidth,
-                                static_cast<double>(windowHeight) / imageHeight);
-  ViewRect rect;
-  rect.width = std::clamp(static_cast<int>(std::lround(imageWidth * scale)), 1, windowWidth);
-  rect.height = std::clamp(static_cast<int>(std::lround(imageHeight * scale)), 1, windowHeight);
-  rect.x = (windowWidth - rect.width) / 2;
-  rect.y = (windowHeight - rect.height) / 2;
-  return rect;
+Viewport PresentViewport(int backBufferWidth, int backBufferHeight, int drawableWidth,
+                         int drawableHeight) {
+  if (backBufferWidth <= 0 || backBufferHeight <= 0 || drawableWidth <= 0 || drawableHeight <= 0)
+    return {};
+  const Viewport shown =
+      LetterboxViewport(drawableWidth, drawableHeight, backBufferWidth, backBufferHeight);
+  if (shown.width <= 0 || shown.height <= 0) return {};
+  return {shown.x, drawableHeight - shown.y - shown.height, shown.width, shown.height};
 }
 
 }  // namespace glp

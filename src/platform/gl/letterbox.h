@@ -1,14 +1,15 @@
 #pragma once
 
+#include "ports/window_system.h"
+
 namespace glp {
 
-struct ViewRect {
-  int x = 0, y = 0, width = 0, height = 0;
-  bool operator==(const ViewRect&) const = default;
-};
-
-// Where an image of the given size shows in a window: as large as fits,
-// keeping its aspect ratio, centred; the bands left over stay empty.
-ViewRect Letterbox(int imageWidth, int imageHeight, int windowWidth, int windowHeight);
+// Where Present shows a back buffer in a drawable: the rectangle of
+// LetterboxViewport, out of which the window system maps mouse positions,
+// with its rows counted from the bottom as GL counts them. An odd row left
+// over therefore lies below the picture on the screen, as the mapping
+// expects. Empty when there is nothing to show (a size of 0).
+Viewport PresentViewport(int backBufferWidth, int backBufferHeight, int drawableWidth,
+                         int drawableHeight);
 
 }  // namespace glp

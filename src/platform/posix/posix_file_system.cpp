@@ -8,7 +8,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <strings.h>
+
+#include "support/ascii_text.h"
 
 namespace {
 
@@ -81,13 +82,16 @@ std::string PosixFileSystem::NativePath(const std::string& path) {
     pos = next + 1;
     if (part.empty()) continue;
     std::string candidate =
-        resolved.empty() ? part : (resolved.back() == '/' ? resolved + part : resolved + "/" + part);
+        resolved.empty() ? part
+                         : (resolved.back() == '/' ? resolved + part : resolved + "/" + part);
     if (part != "." && part != ".." && !Exists(candidate)) {
       const std::string folder = resolved.empty() ? "." : resolved;
       for (const std::string& name : Listing(folder)) {
-        if (::strcasecmp(name.c_str(), part.c_str()) == 0) {
-          candidate = resolved.empty() ? name
-                                       : (resolved.back() == '/' ? resolved + name : resolved + "/" + name);
+        // The system reads a path up to its first NUL, and so does this match.
+        if (EqualsIgnoringAsciiCase(name, part.c_str())) {
+          candidate = resolved.empty()
+                          ? name
+                          : (resolved.back() == '/' ? resolved + name : resolved + "/" + name);
           break;
         }
       }

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "support/ascii_text.h"
 #include "support/log.h"
 
 extern char** environ;
@@ -21,23 +22,11 @@ namespace {
 
 constexpr const char* kOpener = "xdg-open";
 
-std::string_view Trim(std::string_view text) {
-  const char* blanks = " \t\r\n";
-  const size_t first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(blanks);
-  return text.substr(first, last - first + 1);
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
+// A shortcut's other control characters are part of its key or address.
+constexpr std::string_view kShortcutBlanks = " \t\r\n";
 
 bool IsShortcut(std::string_view path) {
-  return path.size() > 4 && EqualsIgnoringCase(path.substr(path.size() - 4), ".url");
+  return path.size() > 4 && EqualsIgnoringAsciiCase(path.substr(path.size() - 4), ".url");
 }
 
 std::optional<std::string> ReadNativeFile(const std::string& path) {
@@ -60,8 +49,8 @@ std::optional<std::string> UrlFromShortcut(std::string_view content) {
     content = end == std::string_view::npos ? std::string_view{} : content.substr(end + 1);
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos) continue;
-    if (!EqualsIgnoringCase(Trim(line.substr(0, equals)), "URL")) continue;
-    const std::string_view value = Trim(line.substr(equals + 1));
+    if (!EqualsIgnoringAsciiCase(Trim(line.substr(0, equals), kShortcutBlanks), "URL")) continue;
+    const std::string_view value = Trim(line.substr(equals + 1), kShortcutBlanks);
     if (!value.empty()) return std::string(value);
   }
   return std::nullopt;

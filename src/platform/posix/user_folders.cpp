@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include "support/ascii_text.h"
+
 namespace {
 
 std::string WithoutTrailingSlash(std::string path) {
@@ -54,10 +56,11 @@ std::optional<std::string> DocumentsFromUserDirs(std::string_view content,
   std::optional<std::string> found;
   while (!content.empty()) {
     const size_t end = content.find('\n');
-    std::string_view line = content.substr(0, end);
+    // A shell sourcing the file skips spaces and tabs before a name. The end
+    // of a line (a CR of a DOS file too) lies after the closing quote, where
+    // nothing is read.
+    std::string_view line = Trim(content.substr(0, end), " \t");
     content = end == std::string_view::npos ? std::string_view{} : content.substr(end + 1);
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
     if (line.substr(0, kKey.size()) != kKey) continue;
     line.remove_prefix(kKey.size());
     if (line.empty() || line.front() != '=') continue;

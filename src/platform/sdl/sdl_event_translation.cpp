@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "support/text_encoding.h"
+
 namespace {
 
 struct KeyEntry {
@@ -82,8 +84,6 @@ constexpr KeyEntry kKeypadNavigation[] = {
     {SDLK_KP_9, VK_PRIOR},  {SDLK_KP_PERIOD, VK_DELETE},
 };
 
-constexpr uint16_t kReplacement = 0xFFFD;
-
 // The control character a key types on the desktop the game was made for,
 // or 0. Ctrl with Alt is AltGr, whose characters come as text input.
 uint32_t ControlCharacter(uint32_t virtualKey, bool ctrl, bool alt) {
@@ -124,54 +124,6 @@ uint32_t VirtualKeyFromSdl(SDL_Keycode keycode, SDL_Scancode scancode) {
     return VK_0 + 1 + static_cast<uint32_t>(scancode - SDL_SCANCODE_1);
   if (scancode == SDL_SCANCODE_0) return VK_0;
   return 0;
-}
-
-std::vector<uint16_t> Utf8ToUtf16(std::string_view utf8) {
-  std::vector<uint16_t> units;
-  size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    size_t length = 0;
-    uint32_t code = 0;
-    uint32_t minimum = 0;
-    if (lead < 0x80) {
-      length = 1;
-      code = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      length = 2;
-      code = lead & 0x1F;
-      minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3;
-      code = lead & 0x0F;
-      minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4;
-      code = lead & 0x07;
-      minimum = 0x10000;
-    }
-    bool valid = length != 0 && i + length <= utf8.size();
-    for (size_t k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      code = (code << 6) | (next & 0x3F);
-    }
-    valid = valid && code >= minimum && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-    if (!valid) {
-      units.push_back(kReplacement);
-      ++i;
-      continue;
-    }
-    if (code >= 0x10000) {
-      code -= 0x10000;
-      units.push_back(static_cast<uint16_t>(0xD800 + (code >> 10)));
-      units.push_back(static_cast<uint16_t>(0xDC00 + (code & 0x3FF)));
-    } else {
-      units.push_back(static_cast<uint16_t>(code));
-    }
-    i += length;
-  }
-  return units;
 }
 
 void SdlEventTranslator::SetClientSize(int32_t width, int32_t height) {
@@ -320,7 +272,7 @@ void SdlEventTranslator::Translate(const SDL_Event& event, std::vector<WindowMes
       // SDL still reports the letter as text. Right Alt is left alone: on
       // most layouts here it is AltGr, whose characters are real typing.
       if ((modifiers_ & KMOD_LALT) != 0 && (modifiers_ & KMOD_CTRL) == 0) return;
-      for (uint16_t unit : Utf8ToUtf16(event.text.text)) out.push_back(CharMessage(unit));
+      for (char16_t unit : Utf8ToUtf16(event.text.text)) out.push_back(CharMessage(unit));
       return;
     case SDL_WINDOWEVENT:
       if (!Ours(event.window.windowID)) return;

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include "ports/window_messages.h"
@@ -67,6 +66,3 @@ class SdlEventTranslator {
 // is 'Q' on any layout), falling back to the physical key for letters and
 // digits a layout gives no ASCII code. 0 for keys the game has no code for.
 uint32_t VirtualKeyFromSdl(SDL_Keycode keycode, SDL_Scancode scancode);
-
-// UTF-16 code units of UTF-8 text; each malformed sequence gives U+FFFD.
-std::vector<uint16_t> Utf8ToUtf16(std::string_view utf8);

@@ -1,0 +1,90 @@
+#include "platform/gl/letterbox.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "platform/sdl/sdl_event_translation.h"
+
+namespace {
+
+TEST(PresentViewport, KeepsTheAspectRatioCentred) {
+  struct Case {
+    int imageWidth, imageHeight, windowWidth, windowHeight;
+    Viewport expected;  // rows counted from the bottom
+  };
+  const Case cases[] = {
+      {640, 480, 640, 480, {0, 0, 640, 480}},
+      {640, 480, 1280, 960, {0, 0, 1280, 960}},
+      {1280, 1024, 1920, 1080, {285, 0, 1350, 1080}},
+      {800, 600, 800, 1000, {0, 200, 800, 600}},
+      // 797 rows leave 3: one above the picture, two below it.
+      {800, 600, 1062, 800, {0, 2, 1062, 797}},
+      {800, 600, 0, 600, {0, 0, 0, 0}},
+      {800, 600, 600, 0, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(glp::PresentViewport(c.imageWidth, c.imageHeight, c.windowWidth, c.windowHeight),
+              c.expected)
+        << c.imageWidth << "x" << c.imageHeight << " in " << c.windowWidth << "x" << c.windowHeight;
+  }
+}
+
+// Where the mouse mapping puts window position (x, y) of the client area.
+std::pair<int32_t, int32_t> Mapped(const SdlEventTranslator& translator, int32_t x, int32_t y) {
+  translator.MapPoint(x, y);
+  return {x, y};
+}
+
+// Whether the mapping reads the picture the device drew at [start, start +
+// size) of one axis: its first pixel is client position 0 and pixel k is
+// k * client / size, the bar before it sticks to 0 and the bar after it to
+// the last position. at(p) maps window position p on that axis.
+template <typename MapAxis>
+bool AxisAgrees(MapAxis at, int32_t start, int32_t size, int32_t client) {
+  for (int32_t k : {0, 1, size / 2, size - 1}) {
+    if (at(start + k) != int64_t{k} * client / size) return false;
+  }
+  if (start > 0 && at(start - 1) != 0) return false;
+  return at(start + size) == client - 1;
+}
+
+TEST(PresentViewport, AgreesWithTheMouseMappingOverASweepOfSizes) {
+  const struct {
+    int width, height;
+  } backBuffers[] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 720}, {1280, 1024}, {1920, 1080}};
+  int pairs = 0;
+  int disagreements = 0;
+  std::ostringstream first;
+  for (const auto& buffer : backBuffers) {
+    // Steps of 7 and 5 give both parities of the bars on both axes.
+    for (int32_t width = 480; width <= 2000; width += 7) {
+      for (int32_t height = 360; height <= 1250; height += 5) {
+        ++pairs;
+        const Viewport drawn = glp::PresentViewport(buffer.width, buffer.height, width, height);
+        const int32_t top = height - drawn.y - drawn.height;  // the window's rows run down
+        SdlEventTranslator translator;
+        translator.SetClientSize(width, height);
+        translator.SetLetterbox(buffer.width, buffer.height);
+        const int32_t midX = drawn.x + drawn.width / 2;
+        const int32_t midY = top + drawn.height / 2;
+        const bool agrees =
+            drawn.width > 0 && drawn.height > 0 &&
+            AxisAgrees([&](int32_t x) { return Mapped(translator, x, midY).first; }, drawn.x,
+                       drawn.width, width) &&
+            AxisAgrees([&](int32_t y) { return Mapped(translator, midX, y).second; }, top,
+                       drawn.height, height);
+        if (!agrees && disagreements++ == 0) {
+          first << buffer.width << "x" << buffer.height << " in " << width << "x" << height
+                << ": drawn at x " << drawn.x << ", top " << top << ", " << drawn.width << "x"
+                << drawn.height;
+        }
+      }
+    }
+  }
+  EXPECT_GT(pairs, 200000);
+  EXPECT_EQ(disagreements, 0) << "first: " << first.str();
+}
+
+}  // namespace
