@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Generates the pictures and sounds of the bundled default game and of the
-end-to-end test games.
+"""Generates the pictures and sounds of the bundled default game, of the
+tutorial's game and of the end-to-end test games.
 
 Only the standard library is used: PNGs are written with zlib and struct,
 WAVs with the wave module; the music is turned into Ogg Vorbis by sox when it
@@ -23,6 +23,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 DEFAULT_GAME = ROOT / "games" / "default" / "data"
+TUTORIAL_GAME = ROOT / "games" / "tutorial" / "data"
 TEST_GAMES = ROOT / "tests" / "games"
 
 
@@ -44,9 +45,13 @@ class Canvas:
             self.pixels[i:i + 4] = bytes(clamp_byte(c) for c in rgba)
 
     def fill_rect(self, left, top, width, height, rgba):
-        for y in range(top, top + height):
-            for x in range(left, left + width):
-                self.put(x, y, rgba)
+        x0, x1 = max(0, left), min(self.width, left + width)
+        if x0 >= x1:
+            return
+        row = bytes(clamp_byte(c) for c in rgba) * (x1 - x0)
+        for y in range(max(0, top), min(self.height, top + height)):
+            i = (y * self.width + x0) * 4
+            self.pixels[i:i + len(row)] = row
 
     def paint(self, left, top, width, height, shader, samples=4):
         """Fills a region from shader(u, v) -> (r, g, b, a) or None, where
@@ -218,6 +223,60 @@ def test_atlas():
     return atlas
 
 
+def tutorial_room():
+    """The study of docs/tutorial.md: a wall with a note and a window, a
+    table, a wooden floor. Flat colours, so the picture stays small."""
+    room = Canvas(640, 480)
+    room.fill_rect(0, 0, 640, 250, (64, 80, 98, 255))          # wall
+    room.fill_rect(0, 250, 640, 72, (56, 70, 86, 255))         # wainscot
+    room.fill_rect(0, 248, 640, 4, (88, 104, 120, 255))        # rail
+    room.fill_rect(0, 322, 640, 10, (40, 40, 48, 255))         # skirting board
+    for y in range(332, 480):                                  # floor planks
+        seam = (y - 332) % 30 < 2
+        room.fill_rect(0, y, 640, 1, (84, 54, 33, 255) if seam else (110, 72, 44, 255))
+    for k, y in enumerate(range(334, 480, 30)):                # plank ends
+        room.fill_rect(90 + 170 * (k % 3), y, 2, 28, (84, 54, 33, 255))
+    room.fill_rect(400, 70, 160, 160, (190, 180, 160, 255))    # window frame
+    room.fill_rect(410, 80, 140, 140, (18, 28, 60, 255))       # night outside
+    room.fill_rect(476, 80, 8, 140, (190, 180, 160, 255))
+    room.fill_rect(410, 146, 140, 8, (190, 180, 160, 255))
+    for x, y in [(430, 100), (520, 95), (455, 175), (530, 190), (500, 125)]:
+        room.fill_rect(x, y, 2, 2, (230, 230, 250, 255))
+    room.fill_rect(40, 60, 220, 150, (232, 224, 200, 255))     # the note
+    room.fill_rect(40, 206, 220, 4, (200, 190, 166, 255))
+    room.fill_rect(140, 300, 200, 16, (96, 58, 34, 255))       # table top
+    room.fill_rect(140, 300, 200, 2, (130, 86, 52, 255))
+    room.fill_rect(150, 316, 12, 104, (80, 48, 28, 255))       # legs
+    room.fill_rect(318, 316, 12, 104, (80, 48, 28, 255))
+    return room
+
+
+def lamp_shader(shade):
+    """A table lamp in a 64 x 112 cell: shade, stem and base."""
+    bronze = (120, 90, 50)
+
+    def shade_at(u, v):
+        if 8 <= v <= 44:  # the shade widens from 24 to 56 pixels
+            half = 12 + 16 * (v - 8) / 36
+            if abs(u - 32) <= half:
+                return mix(shade, (255, 255, 255), 0.25) if v > 40 else shade
+        if 44 < v <= 100 and abs(u - 32) <= 2:
+            return bronze
+        if 100 < v <= 110 and ((u - 32) / 20) ** 2 + ((v - 105) / 5) ** 2 <= 1:
+            return bronze
+        return None
+
+    return lambda u, v: (None if shade_at(u, v) is None else shade_at(u, v) + (255,))
+
+
+def tutorial_objects():
+    atlas = Canvas(256, 128)
+    atlas.paint(0, 0, 64, 112, lamp_shader((150, 140, 120)))   # lamp_off.png
+    atlas.paint(64, 0, 64, 112, lamp_shader((255, 226, 140)))  # lamp_on.png
+    atlas.paint(128, 0, 128, 128, glow_shader(128), samples=2)  # glow.png
+    return atlas
+
+
 # --------------------------------------------------------------------------
 # Sounds
 
@@ -288,6 +347,9 @@ def outputs():
         DEFAULT_GAME / "Textures" / "atlas.png": png_bytes(default_atlas()),
         DEFAULT_GAME / "Textures" / "ui.png": png_bytes(default_ui()),
         DEFAULT_GAME / "sounds" / "click.wav": wav_bytes(click_samples(22050, 0.12, 880), 22050),
+        TUTORIAL_GAME / "Textures" / "room.png": png_bytes(tutorial_room()),
+        TUTORIAL_GAME / "Textures" / "objects.png": png_bytes(tutorial_objects()),
+        TUTORIAL_GAME / "sounds" / "switch.wav": wav_bytes(click_samples(11025, 0.08, 1400), 11025),
         TEST_GAMES / "drawing" / "data" / "Textures" / "atlas.png": png_bytes(test_atlas()),
         # 2000 samples at 8000 Hz: exactly 250 ms.
         TEST_GAMES / "drawing" / "data" / "sounds" / "click.wav":

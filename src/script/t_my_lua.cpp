@@ -1,5 +1,6 @@
 #include "script/t_my_lua.h"
 
+#include "script/script_callbacks.h"
 #include "support/fatal.h"
 #include "support/log.h"
 
@@ -48,28 +49,29 @@ void TMyLua::Start(const std::vector<std::string>& lines) {
 
 void TMyLua::StartEngine(lua_Integer gameTime, const std::string& editList,
                          const std::string& sceneName, std::uint32_t wallClock) {
-  CallGlobal("A_Init", {gameTime, 0, 1, 1, editList, sceneName, static_cast<double>(wallClock)});
+  CallGlobal(callbacks::kInit,
+             {gameTime, 0, 1, 1, editList, sceneName, static_cast<double>(wallClock)});
 }
 
 void TMyLua::Loading(lua_Integer gameTime, lua_Integer progress) {
-  CallGlobal("A_Loading", {gameTime, progress});
+  CallGlobal(callbacks::kLoading, {gameTime, progress});
 }
 
 void TMyLua::Update(lua_Integer gameTime, std::uint32_t wallClock) {
-  CallGlobal("A_Update", {gameTime, static_cast<double>(wallClock)});
+  CallGlobal(callbacks::kUpdate, {gameTime, static_cast<double>(wallClock)});
 }
 
 void TMyLua::MouseMove(int previousX, int previousY, int x, int y) {
-  CallGlobal("A_MouseMove", {previousX, previousY, x, y});
+  CallGlobal(callbacks::kMouseMove, {previousX, previousY, x, y});
 }
 
-void TMyLua::SendMouseDown(int x, int y) { CallGlobal("A_MouseDown", {x, y}); }
+void TMyLua::SendMouseDown(int x, int y) { CallGlobal(callbacks::kMouseDown, {x, y}); }
 
-void TMyLua::SendMouseUp(int x, int y) { CallGlobal("A_MouseUp", {x, y}); }
+void TMyLua::SendMouseUp(int x, int y) { CallGlobal(callbacks::kMouseUp, {x, y}); }
 
 void TMyLua::SendKeyDown(std::uint16_t key, std::uint16_t character) {
   std::string error;
-  if (Call("A_KeyDown", {key, character}, error) != 0) AddError(error);
+  if (Call(callbacks::kKeyDown, {key, character}, error) != 0) AddError(error);
 }
 
 void TMyLua::CallGlobal(const char* name, std::initializer_list<ScriptValue> args) {

@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 #include "render/zun_surface_engine.h"
 #include "script/script_args.h"
+#include "script/script_callbacks.h"
 #include "script/t_my_lua.h"
 #include "services/script_tables.h"
 #include "services/texture_files.h"
@@ -167,6 +168,6 @@ void TMainForm::Call_A_ChangeResolution() {
           std::to_string(size.height));
   // A failure here is the end of the game, but an orderly one: code 0.
   std::string error;
-  if (!Lua->TryCallGlobal("A_ChangeResolution", {size.width, size.height, true}, error))
+  if (!Lua->TryCallGlobal(callbacks::kChangeResolution, {size.width, size.height, true}, error))
     Lua->WriteErrorLines(error, 0);
 }

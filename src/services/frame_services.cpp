@@ -1,5 +1,6 @@
 #include "app/main_form.h"
 #include "script/script_args.h"
+#include "script/script_callbacks.h"
 #include "script/t_my_lua.h"
 #include "services/script_tables.h"
 
@@ -11,7 +12,7 @@ int LowBitsInHistoryForLua(TMainForm& form, lua_State* L) {
 }
 
 int Call_RePause(TMainForm& form, lua_State*) {
-  if (form.Lua) form.Lua->CallGlobal("G_RePause", {form.LastPauseLength});
+  if (form.Lua) form.Lua->CallGlobal(callbacks::kRePause, {form.LastPauseLength});
   return 0;
 }
 

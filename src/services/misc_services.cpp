@@ -1,13 +1,14 @@
 #include <string>
 
 #include "app/main_form.h"
+#include "ports/file_system.h"
 #include "ports/shell.h"
 #include "script/script_args.h"
+#include "script/script_callbacks.h"
 #include "script/t_my_lua.h"
 #include "services/script_tables.h"
 #include "support/errors.h"
 #include "support/fatal.h"
-#include "ports/file_system.h"
 #include "support/log.h"
 #include "support/text_lines.h"
 
@@ -97,6 +98,5 @@ void TMainForm::WOptions_OK_MouseUp_fromCode() {
   if (!Platform.window || Platform.window->DesktopMode().height <= 600 || !Lua) return;
   // A failure here is the end of the game, but an orderly one: code 0.
   std::string error;
-  if (!Lua->TryCallGlobal("A_WOptions_OK_MouseUp_fromCode", {}, error))
-    Lua->WriteErrorLines(error, 0);
+  if (!Lua->TryCallGlobal(callbacks::kOptionsOk, {}, error)) Lua->WriteErrorLines(error, 0);
 }

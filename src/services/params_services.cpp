@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 #include "ports/file_system.h"
 #include "script/script_args.h"
+#include "script/script_callbacks.h"
 #include "script/t_my_lua.h"
 #include "services/script_tables.h"
 #include "store/store_text.h"
@@ -19,7 +20,7 @@ void TMainForm::SaveGameBeforeGame() {
   std::string error;
   // The scripts' last chance to save: when it fails the game ends quietly
   // (exit code 0) after the error lines are written.
-  if (!Lua->TryCallGlobal("G_EndGame", {}, error)) Lua->WriteErrorLines(error, 0);
+  if (!Lua->TryCallGlobal(callbacks::kEndGame, {}, error)) Lua->WriteErrorLines(error, 0);
 }
 
 namespace {

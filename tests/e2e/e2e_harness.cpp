@@ -50,8 +50,7 @@ std::vector<std::string> ChildEnvironment(const fs::path& home, const fs::path& 
   variables.push_back("XDG_DATA_HOME=" + dataHome.string());
   variables.push_back("XDG_CONFIG_HOME=" + (home / ".config").string());
   for (const std::string& assignment : extra) {
-    std::erase_if(variables,
-                  [&](const std::string& v) { return NameOf(v) == NameOf(assignment); });
+    std::erase_if(variables, [&](const std::string& v) { return NameOf(v) == NameOf(assignment); });
     variables.push_back(assignment);
   }
   return variables;
@@ -96,9 +95,9 @@ bool Drain(int outFd, int errFd, std::chrono::steady_clock::time_point deadline,
 
 fs::path TestGame(const std::string& name) { return fs::path(QV_TEST_GAMES) / name; }
 
-fs::path DefaultGame() {
-  return fs::path(QV_TEST_GAMES).parent_path().parent_path() / "games" / "default";
-}
+fs::path ShippedGame(const std::string& name) { return fs::path(QV_SOURCE_DIR) / "games" / name; }
+
+fs::path DefaultGame() { return ShippedGame("default"); }
 
 GameRun::GameRun(const fs::path& game) {
   std::string pattern = (fs::temp_directory_path() / "qv-e2e-XXXXXX").string();

@@ -46,8 +46,10 @@ struct RunResult {
   std::string err;
 };
 
-// The folder of a test game under tests/games, and the bundled default game.
+// The folder of a test game under tests/games, and of a game under games/
+// (the bundled default game, the tutorial's game).
 std::filesystem::path TestGame(const std::string& name);
+std::filesystem::path ShippedGame(const std::string& name);
 std::filesystem::path DefaultGame();
 
 // A fresh work folder holding a copy of a game folder as the program folder,
