@@ -1,13 +1,14 @@
 #include <string>
 
 #include "app/main_form.h"
+#include "ports/file_system.h"
 #include "ports/shell.h"
+#include "ports/window_system.h"
 #include "script/script_args.h"
 #include "script/t_my_lua.h"
 #include "services/script_tables.h"
 #include "support/errors.h"
 #include "support/fatal.h"
-#include "ports/file_system.h"
 #include "support/log.h"
 #include "support/text_lines.h"
 
@@ -89,12 +90,10 @@ const ScriptMethod kMiscMethods[] = {
 
 ScriptMethodTable MiscScriptMethods() { return kMiscMethods; }
 
-void TMainForm::OpenUrlByString(const std::string& target) {
-  if (Platform.shell) Platform.shell->Open(target);
-}
+void TMainForm::OpenUrlByString(const std::string& target) { DesktopShell().Open(target); }
 
 void TMainForm::WOptions_OK_MouseUp_fromCode() {
-  if (!Platform.window || Platform.window->DesktopMode().height <= 600 || !Lua) return;
+  if (Window().DesktopMode().height <= 600 || !Lua) return;
   // A failure here is the end of the game, but an orderly one: code 0.
   std::string error;
   if (!Lua->TryCallGlobal("A_WOptions_OK_MouseUp_fromCode", {}, error))

@@ -2,12 +2,13 @@
 
 #include "app/d3d_application.h"
 #include "app/main_form.h"
+#include "ports/file_system.h"
+#include "ports/window_system.h"
 #include "script/script_args.h"
 #include "script/t_my_lua.h"
 #include "services/script_tables.h"
 #include "store/store_text.h"
 #include "support/errors.h"
-#include "ports/file_system.h"
 #include "support/log.h"
 #include "support/log_engine.h"
 #include "support/number_text.h"
@@ -58,7 +59,7 @@ void ApplyCustomCursor(TMainForm& form, bool wanted) {
   if (form.CustomCursor == wanted) return;
   form.CustomCursor = wanted;
   AddHint("TMainForm.A_SetParamsToCode 3 CustomCursor=" + BoolToText(form.CustomCursor));
-  if (form.Platform.window) form.Platform.window->ShowCursor(!form.CustomCursor);
+  Window().ShowCursor(!form.CustomCursor);
 }
 
 int SetParamsToCode(TMainForm& form, lua_State* L) {
