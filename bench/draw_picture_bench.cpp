@@ -28,14 +28,14 @@
 
 #include "allocation_counter.h"
 #include "app/main_form.h"
-#include "lua_library_choice.h"
 #include "doubles/manual_clock.h"
+#include "doubles/memory_file_system.h"
 #include "doubles/null_device.h"
 #include "doubles/recording_device.h"
+#include "lua_library_choice.h"
+#include "ports/ports.h"
 #include "render/zun_surface_engine.h"
 #include "script/t_my_lua.h"
-#include "doubles/memory_file_system.h"
-#include "ports/file_system.h"
 
 namespace {
 
@@ -61,13 +61,12 @@ const char* const kDriver =
 struct Scene {
   MemoryFileSystem files;
   ManualClock clock;
+  ScopedPorts ports{{.files = &files, .clock = &clock, .dynamicLibraries = &LuaLoader()}};
   std::unique_ptr<TMainForm> form;
 
   Scene() {
-    SetFiles(&files);
     clock.tick = 1000;
-    SetClock(&clock);
-    form = std::make_unique<TMainForm>(nullptr, HostPlatform{});
+    form = std::make_unique<TMainForm>(nullptr);
     form->Engine =
         std::make_unique<TZunSurfaceEngine3D>(1920, 1080, false, 0, 0, 1280, 1024, "data\\");
     form->Engine->Device = std::make_unique<NullDevice>(1024, 1024);
@@ -93,11 +92,6 @@ struct Scene {
     form->Lua->RegisterMethods(*form);
     if (form->Lua->DoString(kDriver) != 0) std::abort();
   }
-  ~Scene() {
-    form.reset();
-    SetClock(nullptr);
-    SetFiles(nullptr);
-  }
 
   void Run(const char* function, int calls) {
     lua_State* L = form->Lua->State();
@@ -107,9 +101,9 @@ struct Scene {
   }
 };
 
-
 void Batches(benchmark::State& state, const char* path, const char* function) {
-  if (!UseLuaLibrary(state, path)) return;
+  LuaLibraryChoice library(state, path);
+  if (!library.Usable()) return;
   Scene scene;
   scene.Run(function, 1);  // the first call notes the title time
   // Counted outside the timed loop, which the benchmark library itself
@@ -129,7 +123,8 @@ void BM_DrawPicture(benchmark::State& state, const char* path) { Batches(state, 
 void BM_EmptyCall(benchmark::State& state, const char* path) { Batches(state, path, "empty"); }
 
 void BM_DrawPictureFixed(benchmark::State& state, const char* path) {
-  if (!UseLuaLibrary(state, path)) return;
+  LuaLibraryChoice library(state, path);
+  if (!library.Usable()) return;
   Scene scene;
   for (auto _ : state) scene.Run("draw", kFixedCalls);
 }

@@ -17,23 +17,22 @@
 #include <optional>
 #include <string>
 
-#include "doubles/null_device.h"
-#include "doubles/recording_device.h"
-#include "render/zun_surface_engine.h"
 #include "allocation_counter.h"
 #include "doubles/memory_file_system.h"
-#include "ports/file_system.h"
+#include "doubles/null_device.h"
+#include "doubles/recording_device.h"
+#include "ports/ports.h"
+#include "render/zun_surface_engine.h"
 
 namespace {
-
 
 // An engine over a null device with 300 pictures cut from 3 atlases.
 struct Scene {
   MemoryFileSystem files;
+  ScopedPorts ports{{.files = &files}};
   std::unique_ptr<TZunSurfaceEngine3D> engine;
 
   Scene() {
-    SetFiles(&files);
     engine = std::make_unique<TZunSurfaceEngine3D>(1920, 1080, false, 0, 0, 1280, 1024, "data\\");
     engine->Device = std::make_unique<NullDevice>(1024, 1024);
     for (int atlas = 0; atlas < 3; ++atlas) {
@@ -47,10 +46,6 @@ struct Scene {
             {x, y, x + 96, y + 64}, true, false, gfx::Format::Unknown, false);
       }
     }
-  }
-  ~Scene() {
-    engine.reset();
-    SetFiles(nullptr);
   }
 };
 

@@ -3,19 +3,31 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/posix/posix_dynamic_library.h"
-#include "ports/dynamic_library.h"
+#include "ports/ports.h"
 #include "script/lua_api.h"
 
-// Makes the next script object load the Lua library at path; skips the
-// benchmark when that library is not installed.
-inline bool UseLuaLibrary(benchmark::State& state, const char* path) {
+// The loader the benchmarks' scripts load their Lua library with.
+inline PosixDynamicLibraryLoader& LuaLoader() {
   static PosixDynamicLibraryLoader loader;
-  SetDynamicLibraries(&loader);
-  UnloadLuaLibrary();
-  if (!loader.FileExists(path)) {
-    state.SkipWithError("library not installed");
-    return false;
-  }
-  SetLuaLibraryName(path);
-  return true;
+  return loader;
 }
+
+// While it lives, the loader is installed and the next script object loads
+// the Lua library at path; the benchmark is skipped when that library is not
+// installed on the machine.
+class LuaLibraryChoice {
+ public:
+  LuaLibraryChoice(benchmark::State& state, const char* path) {
+    UnloadLuaLibrary();
+    usable_ = LuaLoader().FileExists(path);
+    if (usable_)
+      SetLuaLibraryName(path);
+    else
+      state.SkipWithError("library not installed");
+  }
+  bool Usable() const { return usable_; }
+
+ private:
+  ScopedPorts ports_{{.dynamicLibraries = &LuaLoader()}};
+  bool usable_ = false;
+};

@@ -46,7 +46,6 @@ const char* const kDriver =
     "  return sum "
     "end";
 
-
 void Drive(TLua& lua, int calls) {
   lua_State* L = lua.State();
   lua_getglobal(L, "drive");
@@ -57,7 +56,8 @@ void Drive(TLua& lua, int calls) {
 }
 
 void BM_ScriptCall(benchmark::State& state, const char* path) {
-  if (!UseLuaLibrary(state, path)) return;
+  LuaLibraryChoice library(state, path);
+  if (!library.Usable()) return;
   TLua lua(false);
   Host host;
   lua.RegisterMethods(host);
@@ -68,7 +68,8 @@ void BM_ScriptCall(benchmark::State& state, const char* path) {
 }
 
 void BM_ScriptCallFixed(benchmark::State& state, const char* path) {
-  if (!UseLuaLibrary(state, path)) return;
+  LuaLibraryChoice library(state, path);
+  if (!library.Usable()) return;
   TLua lua(false);
   Host host;
   lua.RegisterMethods(host);

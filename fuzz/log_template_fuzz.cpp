@@ -9,8 +9,9 @@
 
 #include "ports/clock.h"
 #include "ports/file_system.h"
-#include "support/log_engine.h"
+#include "ports/ports.h"
 #include "ports/system_queries.h"
+#include "support/log_engine.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static StandingClock clock;
   static FixedQueries queries;
   MemoryFiles files;
-  SetFiles(&files);
+  ScopedPorts ports({.files = &files});
   const std::string input(reinterpret_cast<const char*>(data), size);
   {
     TZunLogEngine engine("C:\\Game\\", clock, queries);
@@ -90,6 +91,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine.AddError("after");
     engine.CloseLogs();
   }
-  SetFiles(nullptr);
   return 0;
 }

@@ -1,5 +1,5 @@
-// The entry: wires the platform adapters into the core's interfaces, then
-// runs the game in its program folder.
+// The entry: installs the platform adapters as the core's ports
+// (ports/ports.h), then runs the game in its program folder.
 
 #include <cstdio>
 #include <exception>
@@ -13,7 +13,6 @@
 #include "app/main_form.h"
 #include "platform/audio/create_sound_system.h"
 #include "platform/gl/gl_graphics.h"
-#include "platform/gl/gl_system.h"
 #include "platform/posix/posix_clock.h"
 #include "platform/posix/posix_dynamic_library.h"
 #include "platform/posix/posix_file_system.h"
@@ -22,8 +21,8 @@
 #include "platform/posix/user_folders.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_window_system.h"
+#include "ports/ports.h"
 #include "render/zun_surface_engine.h"
-#include "ports/dynamic_library.h"
 #include "script/lua_api.h"
 #include "support/errors.h"
 #include "support/fatal.h"
@@ -67,18 +66,21 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // The machine's ports first: the log that records the rest of start-up
+  // reads them. The desktop's follow once SDL is up.
   PosixFileSystem files;
-  SetFiles(&files);
   AnchorHostFiles(options, files.CurrentDirectory());
   PosixClock realClock;
   std::unique_ptr<FixedTickClock> fixedClock;
   if (options.fixedTickMs)
     fixedClock = std::make_unique<FixedTickClock>(realClock, *options.fixedTickMs);
-  SetClock(fixedClock ? static_cast<Clock*>(fixedClock.get()) : &realClock);
   PosixSystemQueries queries;
-  SetSysQueries(&queries);
   PosixDynamicLibraryLoader libraries;
-  SetDynamicLibraries(&libraries);
+  Ports ports{.files = &files,
+              .clock = fixedClock ? static_cast<Clock*>(fixedClock.get()) : &realClock,
+              .systemQueries = &queries,
+              .dynamicLibraries = &libraries};
+  InstallPorts(ports);
   SetLuaLibraryName(options.luaLibrary.empty() ? DefaultLuaLibraryPath() : options.luaLibrary);
 
   const UserFolders folders = CurrentUserFolders();
@@ -102,15 +104,14 @@ int main(int argc, char** argv) {
   SetFatalReporter([&window](const std::string& report) {
     window->ShowMessageBox(MessageBoxKind::Error, "Quorvantix", report);
   });
-  gfx::SetSystemFactory(
-      [&window] { return std::make_unique<glp::GlSystem>(window->GameWindow()); });
+  GlGraphics graphics(*window);
   std::unique_ptr<SoundSystem> sound = CreateSoundSystem();
   PosixShell shell(&files);
-
-  HostPlatform platform;
-  platform.window = window.get();
-  platform.sound = sound.get();
-  platform.shell = &shell;
+  ports.window = window.get();
+  ports.sound = sound.get();
+  ports.shell = &shell;
+  ports.graphics = &graphics;
+  InstallPorts(ports);
 
   auto screenshot = [](const std::string& file) {
     TMainForm* form = MainForm();
@@ -120,8 +121,7 @@ int main(int argc, char** argv) {
 
   int code = 0;
   try {
-    code = RunGame(options, options.gameArguments, programFolder, platform, fixedClock.get(),
-                   screenshot);
+    code = RunGame(options, options.gameArguments, programFolder, fixedClock.get(), screenshot);
   } catch (const std::exception& e) {
     FatalExit(e.what());
   }

@@ -2,9 +2,10 @@
 
 #include "app/framework_messages.h"
 #include "app/main_form.h"
-#include "render/zun_surface_engine.h"
-#include "ports/sound_system.h"
 #include "ports/file_system.h"
+#include "ports/sound_system.h"
+#include "ports/window_system.h"
+#include "render/zun_surface_engine.h"
 #include "support/log.h"
 
 namespace {
@@ -20,8 +21,7 @@ constexpr uint32_t WM_EXITSIZEMOVE = 0x0232;
 
 CD3DApplication* Application() { return gApplication; }
 
-CD3DApplication::CD3DApplication(const HostPlatform& platform)
-    : form_(std::make_unique<TMainForm>(nullptr, platform)) {
+CD3DApplication::CD3DApplication() : form_(std::make_unique<TMainForm>(nullptr)) {
   gApplication = this;
 }
 
@@ -29,12 +29,10 @@ CD3DApplication::~CD3DApplication() {
   if (gApplication == this) gApplication = nullptr;
 }
 
-void CD3DApplication::AdjustWindowStyle() {
-  if (WindowSystem* window = form_->Platform.window) window->SetFullScreen(!Windowed);
-}
+void CD3DApplication::AdjustWindowStyle() { Window().SetFullScreen(!Windowed); }
 
 gfx::HResult CD3DApplication::Create_(int32_t x, int32_t y) {
-  WindowSystem& window = *form_->Platform.window;
+  WindowSystem& window = Window();
   std::string error;
   if (!window.CreateGameWindow({WindowTitle, CreationWidth, CreationHeight, std::nullopt}, error)) {
     AddError("CD3DApplication.Create_ " + error);
@@ -62,10 +60,11 @@ gfx::HResult CD3DApplication::Create_(int32_t x, int32_t y) {
 }
 
 int32_t CD3DApplication::RunMessageLoop() {
-  WindowSystem& window = *form_->Platform.window;
+  WindowSystem& window = Window();
   for (;;) {
     WindowMessage message;
-    const bool got = (Active || IdlePass) ? window.PollMessage(message) : window.WaitMessage(message);
+    const bool got =
+        (Active || IdlePass) ? window.PollMessage(message) : window.WaitMessage(message);
     if (got) {
       if (message.message == WM_QUIT) return static_cast<int32_t>(message.wParam);
       HandleWindowMessage(message);
@@ -86,7 +85,7 @@ int32_t CD3DApplication::RenderStep() {
   if (level == gfx::kOk) {
     if (SoundPausedByLoss) {
       SoundPausedByLoss = false;
-      if (form_->Platform.sound) form_->Platform.sound->Start();
+      Sounds().Start();
     }
     return RenderFrame();
   }
@@ -94,7 +93,7 @@ int32_t CD3DApplication::RenderStep() {
   const std::string name = DeviceResultName(level);
   if (!name.empty()) AddError(name);
   if (level == gfx::kDeviceLost) {
-    if (!SoundPausedByLoss && form_->Platform.sound) form_->Platform.sound->Pause();
+    if (!SoundPausedByLoss) Sounds().Pause();
     SoundPausedByLoss = true;
     return 0;
   }
@@ -119,7 +118,7 @@ int32_t CD3DApplication::HandleWindowMessage(const WindowMessage& message) {
         form_->SurveyShown = true;
       }
       CleanupEnvironment();
-      form_->Platform.window->PostQuit(0);
+      Window().PostQuit(0);
       return 0;
     case WM_ACTIVATEAPP:
       HasFocus = message.wParam != 0;
@@ -128,7 +127,7 @@ int32_t CD3DApplication::HandleWindowMessage(const WindowMessage& message) {
       // In full screen the shape a script chose stays; in a window the
       // window's own arrow comes back, as the desktop does it.
       if (Active && m_bReady && !Windowed) return 1;
-      if (WindowSystem* window = form_->Platform.window) window->SetSystemCursor(SystemCursor::Arrow);
+      Window().SetSystemCursor(SystemCursor::Arrow);
       break;
     case WM_ENTERMENULOOP:
     case WM_ENTERSIZEMOVE:
@@ -158,16 +157,15 @@ void CD3DApplication::CleanupEnvironment() {
 gfx::HResult CD3DApplication::ShowError(uint32_t code, int kind) {
   const std::string text = ErrorBoxText(code, kind);
   AddError(text);
-  if (WindowSystem* window = form_->Platform.window) {
-    window->ShowMessageBox(kind == 1 ? MessageBoxKind::Error : MessageBoxKind::Warning,
-                           WindowTitle, text);
-    if (kind == 1 && window->GameWindow() != nullptr) window->PostMessage({WM_CLOSE, 0, 0});
-  }
+  WindowSystem& window = Window();
+  window.ShowMessageBox(kind == 1 ? MessageBoxKind::Error : MessageBoxKind::Warning, WindowTitle,
+                        text);
+  if (kind == 1 && window.GameWindow() != nullptr) window.PostMessage({WM_CLOSE, 0, 0});
   return static_cast<gfx::HResult>(code);
 }
 
 void CD3DApplication::PlaceWindow() {
-  WindowSystem& window = *form_->Platform.window;
+  WindowSystem& window = Window();
   if (!Windowed) {
     window.SetFullScreen(true);
     return;

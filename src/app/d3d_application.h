@@ -5,11 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "ports/window_messages.h"
 #include "ports/graphics_device.h"
+#include "ports/window_messages.h"
 
 class TMainForm;
-struct HostPlatform;
 
 // The application shell around the renderer: it owns the game window, runs
 // the message loop, renders a frame whenever the queue is empty, notices a
@@ -17,7 +16,7 @@ struct HostPlatform;
 // full-screen play, and reports fatal start-up errors.
 class CD3DApplication {
  public:
-  explicit CD3DApplication(const HostPlatform& platform);
+  CD3DApplication();
   virtual ~CD3DApplication();
   CD3DApplication(const CD3DApplication&) = delete;
   CD3DApplication& operator=(const CD3DApplication&) = delete;

@@ -22,7 +22,7 @@ constexpr uint32_t kCtrlV = 0x16;
 
 }  // namespace
 
-CD3DGame::CD3DGame(const HostPlatform& platform) : CD3DApplication(platform) {
+CD3DGame::CD3DGame() {
   form_->Game = this;
   Windowed = false;
 }
@@ -69,12 +69,18 @@ void CD3DGame::RouteInput(const WindowMessage& message) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-      form.FormMouseDown(message.message == WM_LBUTTONDOWN ? 0 : message.message == WM_RBUTTONDOWN ? 1 : 2, x, y);
+      form.FormMouseDown(message.message == WM_LBUTTONDOWN   ? 0
+                         : message.message == WM_RBUTTONDOWN ? 1
+                                                             : 2,
+                         x, y);
       break;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
-      form.FormMouseUp(message.message == WM_LBUTTONUP ? 0 : message.message == WM_RBUTTONUP ? 1 : 2, x, y);
+      form.FormMouseUp(message.message == WM_LBUTTONUP   ? 0
+                       : message.message == WM_RBUTTONUP ? 1
+                                                         : 2,
+                       x, y);
       break;
     case WM_KEYDOWN: {
       const uint16_t key = LowWord(message.wParam);

@@ -7,7 +7,7 @@
 // main form's input handlers before the framework sees them.
 class CD3DGame : public CD3DApplication {
  public:
-  explicit CD3DGame(const HostPlatform& platform);
+  CD3DGame();
 
   gfx::HResult RenderFrame() override;
   gfx::HResult Create_(int32_t x, int32_t y) override;

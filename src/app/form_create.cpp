@@ -1,12 +1,13 @@
 #include "app/game_time.h"
 #include "app/main_form.h"
-#include "render/zun_surface_engine.h"
 #include "ports/clock.h"
 #include "ports/file_system.h"
+#include "ports/window_system.h"
+#include "render/zun_surface_engine.h"
 #include "support/program_random.h"
 
 void TMainForm::FormCreate() {
-  WindowSystem& window = *Platform.window;
+  WindowSystem& window = Window();
   TaskbarRect = window.TaskbarRect();
 
   SurveyShown = false;
@@ -32,7 +33,7 @@ void TMainForm::FormCreate() {
     DataPath = "..\\bin\\data\\";
 
   const gfx::DisplayMode screen = window.DesktopMode();
-  Engine = std::make_unique<TZunSurfaceEngine3D>(
-      static_cast<int32_t>(screen.width), static_cast<int32_t>(screen.height), FullScreenMode == 1,
-      0, 0, 1280, 1024, DataPath);
+  Engine = std::make_unique<TZunSurfaceEngine3D>(static_cast<int32_t>(screen.width),
+                                                 static_cast<int32_t>(screen.height),
+                                                 FullScreenMode == 1, 0, 0, 1280, 1024, DataPath);
 }

@@ -4,10 +4,11 @@
 
 #include "app/game_time.h"
 #include "app/main_form.h"
+#include "ports/clock.h"
+#include "ports/sound_system.h"
+#include "ports/window_system.h"
 #include "render/zun_surface_engine.h"
 #include "script/t_my_lua.h"
-#include "ports/sound_system.h"
-#include "ports/clock.h"
 #include "support/log.h"
 #include "support/number_text.h"
 
@@ -44,8 +45,7 @@ void DrawDebugOverlay(TMainForm& form, TZunSurfaceEngine3D& engine) {
                       FormatFloat2(static_cast<double>(bytes) / 16000000.0),
                   10, 90 + 20 * row, kOpaqueWhite);
 
-  const gfx::DisplayMode screen = form.Platform.window ? form.Platform.window->DesktopMode()
-                                                      : gfx::DisplayMode{};
+  const gfx::DisplayMode screen = Window().DesktopMode();
   const std::string sizes = "Screen=(" + std::to_string(screen.width) + ", " +
                             std::to_string(screen.height) + ") (" +
                             std::to_string(engine.BackBufferSize.width) + ", " +
@@ -138,16 +138,16 @@ void TMainForm::Draw() {
 void TMainForm::Pause() {
   if (Paused) return;
   Paused = true;
-  if (Platform.sound) Platform.sound->Pause();
-  if (FullScreenMode == 0 && CustomCursor && Platform.window) Platform.window->ShowCursor(true);
+  Sounds().Pause();
+  if (FullScreenMode == 0 && CustomCursor) Window().ShowCursor(true);
   PauseStart = ElapsedTime();
 }
 
 void TMainForm::RePause() {
   if (!Paused) return;
   Paused = false;
-  if (FullScreenMode == 0 && CustomCursor && Platform.window) Platform.window->ShowCursor(false);
-  if (Platform.sound) Platform.sound->Start();
+  if (FullScreenMode == 0 && CustomCursor) Window().ShowCursor(false);
+  Sounds().Start();
   LastPauseLength = ElapsedTime() - PauseStart;
   // The pause does not count as game time.
   Timing().StartTick += LastPauseLength;

@@ -2,8 +2,9 @@
 
 #include "app/d3d_game.h"
 #include "app/game_arguments.h"
-#include "support/fatal.h"
 #include "ports/file_system.h"
+#include "ports/window_system.h"
+#include "support/fatal.h"
 #include "support/log.h"
 
 namespace {
@@ -45,15 +46,15 @@ void FinishGame(TMainForm& form) {
 }
 
 int RunGame(const HostOptions& options, const std::vector<std::string>& gameArguments,
-            const std::string& programFolder, const HostPlatform& platform,
-            FixedTickClock* fixedClock, Automation::ScreenshotWriter screenshot) {
+            const std::string& programFolder, FixedTickClock* fixedClock,
+            Automation::ScreenshotWriter screenshot) {
   const GameArguments arguments = ParseGameArguments(gameArguments);
   if (arguments.exitAtOnce) return 0;
 
-  CD3DGame game(platform);
+  CD3DGame game;
   ApplyGameArguments(game, arguments, gameArguments, programFolder);
 
-  Automation automation(options, ReadInputEvents(options.inputFile), *platform.window, fixedClock,
+  Automation automation(options, ReadInputEvents(options.inputFile), Window(), fixedClock,
                         std::move(screenshot));
   if (automation.Active()) game.IdlePass = [&automation] { automation.IdlePassDone(); };
 

@@ -12,10 +12,10 @@ class CD3DGame;
 // Runs the game in the program folder to its end: creates the application
 // object, runs start-up and the message loop, then the orderly exit (the
 // end-of-game hook, the link files). Returns the process exit code; the
-// platform must be installed (files, clock, window, sound, shell, Lua).
+// ports must be installed (ports/ports.h) and the Lua library named.
 int RunGame(const HostOptions& options, const std::vector<std::string>& gameArguments,
-            const std::string& programFolder, const HostPlatform& platform,
-            FixedTickClock* fixedClock, Automation::ScreenshotWriter screenshot);
+            const std::string& programFolder, FixedTickClock* fixedClock,
+            Automation::ScreenshotWriter screenshot);
 
 // Hands the game's own arguments to the application object before Create_:
 // the window mode, the window position, the edit list and the scene name.

@@ -2,6 +2,7 @@
 
 #include "app/coordinate_mapping.h"
 #include "app/main_form.h"
+#include "ports/window_system.h"
 #include "render/zun_surface_engine.h"
 #include "script/t_my_lua.h"
 #include "support/text_encoding.h"
@@ -15,8 +16,7 @@ GamePoint ToGame(const TMainForm& form, int32_t x, int32_t y) {
   m.fullScreen = engine->FullScreen;
   m.screenRatioX = engine->ScreenRatioX;
   m.screenRatioY = engine->ScreenRatioY;
-  m.screenHeight =
-      form.Platform.window ? static_cast<int32_t>(form.Platform.window->DesktopMode().height) : 0;
+  m.screenHeight = static_cast<int32_t>(Window().DesktopMode().height);
   m.taskbarTop = form.TaskbarRect.top;
   m.taskbarBottom = form.TaskbarRect.bottom;
   m.windowedWidth = engine->WindowedSize.width;
@@ -57,6 +57,5 @@ void TMainForm::FormKeyDown(uint16_t key, uint16_t character) {
 }
 
 void TMainForm::Paste() {
-  if (!Platform.window) return;
-  for (char16_t unit : Utf8ToUtf16(Platform.window->ClipboardText())) FormKeyDown(0, unit);
+  for (char16_t unit : Utf8ToUtf16(Window().ClipboardText())) FormKeyDown(0, unit);
 }

@@ -15,16 +15,6 @@
 class CD3DGame;
 class TMyLua;
 class TZunSurfaceEngine3D;
-class SoundSystem;
-class Shell;
-
-// What the host reaches on the machine, installed by the entry before the
-// main form does anything.
-struct HostPlatform {
-  WindowSystem* window = nullptr;
-  SoundSystem* sound = nullptr;
-  Shell* shell = nullptr;
-};
 
 // Process-wide paths. ProgramPath and DataFolder end with "\\" once set;
 // DocumentsFolder does not.
@@ -49,7 +39,7 @@ AppPaths& Paths();
 // functions the game's scripts call.
 class TMainForm : public ScriptObject {
  public:
-  explicit TMainForm(CD3DGame* game, const HostPlatform& platform);
+  explicit TMainForm(CD3DGame* game);
   ~TMainForm() override;
 
   const ScriptClass& GetScriptClass() const override;
@@ -75,7 +65,6 @@ class TMainForm : public ScriptObject {
   void SaveCurrentSurfaces();
 
   CD3DGame* Game;
-  HostPlatform Platform;
 
   std::string ProgramFolder;
   std::string DataPath = "data\\";
@@ -110,8 +99,8 @@ class TMainForm : public ScriptObject {
   std::vector<int32_t> UsedTextures;
   LaunchSettings Launch;
   std::vector<std::string> CommandLine;  // the game's own arguments, in order
-  std::string ScriptLogFile;  // empty until InitLogFile
-  int32_t OffsetX = 0, OffsetY = 0;  // SetoffsetXY; no effect
+  std::string ScriptLogFile;             // empty until InitLogFile
+  int32_t OffsetX = 0, OffsetY = 0;      // SetoffsetXY; no effect
 };
 
 // The one main form of the process (set while it exists).

@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "ports/installed_service.h"
-
 struct LocalDateTime {
   int year = 0;
   int month = 0;      // 1..12
@@ -26,5 +24,5 @@ class Clock {
   virtual int64_t LocalMillisecondsSinceEpoch() = 0;
 };
 
-inline Clock& SystemClock() { return InstalledService<Clock>::Get(); }
-inline void SetClock(Clock* clock) { InstalledService<Clock>::Set(clock); }
+// The installed clock (ports.h).
+Clock& SystemClock();

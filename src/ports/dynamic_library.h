@@ -20,7 +20,5 @@ class DynamicLibraryLoader {
   virtual std::string LastError() = 0;
 };
 
-// The process-wide loader, installed by the entry (or a test) before the
-// first script object is created.
+// The installed loader (ports.h).
 DynamicLibraryLoader& DynamicLibraries();
-void SetDynamicLibraries(DynamicLibraryLoader* loader);

@@ -5,8 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "ports/installed_service.h"
-
 // Files as the game sees them. Paths may be written the Windows way
 // ("data\\Textures\\a.png"): the implementation maps the separators and,
 // when an exact name does not exist, matches each component without regard
@@ -40,6 +38,5 @@ class FileSystem {
   virtual std::string NativePath(const std::string& path) = 0;
 };
 
-// The process-wide file system, installed by the entry (or a test).
-inline FileSystem& Files() { return InstalledService<FileSystem>::Get(); }
-inline void SetFiles(FileSystem* files) { InstalledService<FileSystem>::Set(files); }
+// The installed file system (ports.h).
+FileSystem& Files();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -261,9 +260,16 @@ class System {
   virtual uint64_t QueryVideoMemory() = 0;
 };
 
-// Creates the System each device set-up asks for; the platform (or a test)
-// installs the factory. Returns null when none is installed or it fails.
+// The graphics port: it makes the System each device set-up asks for.
+class SystemFactory {
+ public:
+  virtual ~SystemFactory() = default;
+  // Null, or an exception, when the platform cannot start its graphics.
+  virtual std::unique_ptr<System> CreateSystem() = 0;
+};
+
+// A System from the installed factory (ports.h), or null when the platform
+// cannot start its graphics: that answers like a missing runtime.
 std::unique_ptr<System> CreateSystem();
-void SetSystemFactory(std::function<std::unique_ptr<System>()> factory);
 
 }  // namespace gfx

@@ -15,3 +15,6 @@ class Shell {
   // reason goes to the log and the game carries on.
   virtual bool Open(const std::string& target) = 0;
 };
+
+// The installed shell (ports.h).
+Shell& DesktopShell();

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "ports/installed_service.h"
-
 // Sound output as the game scripts use it: streams opened from files, each
 // known by a 32-bit handle that the scripts keep as a number and pass back.
 //
@@ -66,7 +64,5 @@ class SoundSystem {
   virtual void Start() = 0;
 };
 
-// The process-wide sound system, installed by the entry (or a test) before
-// anything plays.
-inline SoundSystem& Sounds() { return InstalledService<SoundSystem>::Get(); }
-inline void SetSounds(SoundSystem* sounds) { InstalledService<SoundSystem>::Set(sounds); }
+// The installed sound system (ports.h).
+SoundSystem& Sounds();

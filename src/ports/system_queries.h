@@ -5,8 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "ports/installed_service.h"
-
 // What the processor identification instruction answered. The platform reads
 // a leaf only when the highest leaf it reported covers it; unread values stay
 // zero.
@@ -36,8 +34,5 @@ class SystemQueries {
   virtual std::string OSDescription() = 0;
 };
 
-// The process-wide system queries, installed by the entry (or a test).
-inline SystemQueries& SysQueries() { return InstalledService<SystemQueries>::Get(); }
-inline void SetSysQueries(SystemQueries* queries) {
-  InstalledService<SystemQueries>::Set(queries);
-}
+// The installed system queries (ports.h).
+SystemQueries& SysQueries();

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ports/window_messages.h"
 #include "ports/graphics_device.h"
+#include "ports/window_messages.h"
 
 // The one game window and everything the host asks of the desktop around it:
 // placement, full screen, the screen's size and modes, the clipboard, the
@@ -136,3 +136,6 @@ class WindowSystem {
   // Queues WM_QUIT with the exit code as wParam.
   virtual void PostQuit(int32_t exitCode) = 0;
 };
+
+// The installed window system (ports.h).
+WindowSystem& Window();

@@ -4,6 +4,7 @@
 #include "app/marker_file.h"
 #include "app/splash_pattern.h"
 #include "ports/file_system.h"
+#include "ports/window_system.h"
 #include "render/zun_surface_engine.h"
 #include "script/script_args.h"
 #include "services/script_tables.h"
@@ -56,7 +57,7 @@ void LoadStores(TMainForm& form) {
       if (params.Item(i).Key == "DebugMode" || params.Item(i).Key == "cheatmode")
         params.SetValueAt(i, "false");
   }
-  if (form.Platform.window && form.Platform.window->DesktopMode().height <= 600) {
+  if (Window().DesktopMode().height <= 600) {
     for (int32_t i = 0; i < params.Count(); ++i)
       if (params.Item(i).Key == "Fullscreen") params.SetValueAt(i, "true");
   }
@@ -88,10 +89,9 @@ int CreateAppDataFolder(TMainForm& form, lua_State* L) {
   }
   OpenProjectLog();
   LoadStores(form);
-  if (args.Count() >= 2 && form.Platform.window)
+  if (args.Count() >= 2)
     // The title file is UTF-8; the caption is a game text in its own encoding.
-    form.Platform.window->SetTitle(form.Title.empty() ? DisplayTextToUtf8(args.String(2))
-                                                      : form.Title);
+    Window().SetTitle(form.Title.empty() ? DisplayTextToUtf8(args.String(2)) : form.Title);
   return 0;
 }
 

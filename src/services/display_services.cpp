@@ -2,6 +2,7 @@
 
 #include "app/d3d_application.h"
 #include "app/main_form.h"
+#include "ports/window_system.h"
 #include "render/zun_surface_engine.h"
 #include "script/script_args.h"
 #include "script/script_callbacks.h"
@@ -12,13 +13,13 @@
 
 namespace {
 
-ZunSize Desktop(const TMainForm& form) {
-  const gfx::DisplayMode mode = form.Platform.window->DesktopMode();
+ZunSize Desktop() {
+  const gfx::DisplayMode mode = Window().DesktopMode();
   return {static_cast<int32_t>(mode.width), static_cast<int32_t>(mode.height)};
 }
 
-bool IsDesktopSize(const TMainForm& form, int32_t width, int32_t height) {
-  const ZunSize desktop = Desktop(form);
+bool IsDesktopSize(int32_t width, int32_t height) {
+  const ZunSize desktop = Desktop();
   return width == desktop.width && height == desktop.height;
 }
 
@@ -27,13 +28,13 @@ void LogFormat(const std::string& prefix, const TZunSurfaceEngine3D& engine) {
 }
 
 void ShowBackBuffer(TMainForm& form) {
-  if (form.Platform.window && form.Engine)
-    form.Platform.window->SetBackBufferSize(form.Engine->BackBufferSize.width,
-                                            form.Engine->BackBufferSize.height);
+  if (form.Engine)
+    Window().SetBackBufferSize(form.Engine->BackBufferSize.width,
+                               form.Engine->BackBufferSize.height);
 }
 
-int GetSystemResolution(TMainForm& form, lua_State* L) {
-  const ZunSize desktop = Desktop(form);
+int GetSystemResolution(TMainForm&, lua_State* L) {
+  const ZunSize desktop = Desktop();
   PushInteger(L, desktop.width);
   PushInteger(L, desktop.height);
   return 2;
@@ -66,7 +67,7 @@ int SetSystemResolution(TMainForm& form, lua_State* L) {
         width, height, form.FullScreenMode == 1, 0, 0, windowWidth, windowHeight, form.DataPath);
   };
   makeEngine();
-  form.Engine->ForceLinearFilter = !IsDesktopSize(form, width, height);
+  form.Engine->ForceLinearFilter = !IsDesktopSize(width, height);
   form.Engine->FullScreenDesignSize = {width, height};
   form.Engine->WindowedDesignSize = form.Engine->WindowedSize;
   form.Engine->BackBufferSize = {width, height};
@@ -80,11 +81,11 @@ int SetSystemResolution(TMainForm& form, lua_State* L) {
     makeEngine();
     form.Engine->FullScreenDesignSize = {width, height};
     form.Engine->WindowedDesignSize = {width, height};
-    const ZunSize desktop = Desktop(form);
+    const ZunSize desktop = Desktop();
     success = form.Engine->InitD3D(form.WindowHandle, desktop.width, desktop.height, windowed) ==
               gfx::kOk;
     LogFormat("", *form.Engine);
-    form.Engine->ForceLinearFilter = !IsDesktopSize(form, width, height);
+    form.Engine->ForceLinearFilter = !IsDesktopSize(width, height);
     form.Engine->UseFullScreenDesignSize = true;
     if (form.FullScreenMode == 1) form.Engine->SetDeviceParams();
   }
@@ -113,9 +114,8 @@ SystemCursor CursorForName(const std::string& name) {
   return SystemCursor::Arrow;
 }
 
-int SetCursor(TMainForm& form, lua_State* L) {
-  if (form.Platform.window)
-    form.Platform.window->SetSystemCursor(CursorForName(ScriptArgs(L).String(1)));
+int SetCursor(TMainForm&, lua_State* L) {
+  Window().SetSystemCursor(CursorForName(ScriptArgs(L).String(1)));
   return 0;
 }
 
@@ -149,10 +149,10 @@ void TMainForm::ChangeWindowMode() {
     Engine->UseFullScreenDesignSize = false;
     LogFormat("ChangeWindowMode ", *Engine);
   } else {
-    const ZunSize desktop = Desktop(*this);
+    const ZunSize desktop = Desktop();
     Engine->InitD3D(WindowHandle, desktop.width, desktop.height, windowed);
     LogFormat("", *Engine);
-    Engine->ForceLinearFilter = !IsDesktopSize(*this, size.width, size.height);
+    Engine->ForceLinearFilter = !IsDesktopSize(size.width, size.height);
     Engine->UseFullScreenDesignSize = true;
     if (FullScreenMode == 1) Engine->SetDeviceParams();
   }

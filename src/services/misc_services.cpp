@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "ports/file_system.h"
 #include "ports/shell.h"
+#include "ports/window_system.h"
 #include "script/script_args.h"
 #include "script/script_callbacks.h"
 #include "script/t_my_lua.h"
@@ -90,12 +91,10 @@ const ScriptMethod kMiscMethods[] = {
 
 ScriptMethodTable MiscScriptMethods() { return kMiscMethods; }
 
-void TMainForm::OpenUrlByString(const std::string& target) {
-  if (Platform.shell) Platform.shell->Open(target);
-}
+void TMainForm::OpenUrlByString(const std::string& target) { DesktopShell().Open(target); }
 
 void TMainForm::WOptions_OK_MouseUp_fromCode() {
-  if (!Platform.window || Platform.window->DesktopMode().height <= 600 || !Lua) return;
+  if (Window().DesktopMode().height <= 600 || !Lua) return;
   // A failure here is the end of the game, but an orderly one: code 0.
   std::string error;
   if (!Lua->TryCallGlobal(callbacks::kOptionsOk, {}, error)) Lua->WriteErrorLines(error, 0);

@@ -3,6 +3,7 @@
 #include "app/d3d_application.h"
 #include "app/main_form.h"
 #include "ports/file_system.h"
+#include "ports/window_system.h"
 #include "script/script_args.h"
 #include "script/script_callbacks.h"
 #include "script/t_my_lua.h"
@@ -60,7 +61,7 @@ void ApplyCustomCursor(TMainForm& form, bool wanted) {
   if (form.CustomCursor == wanted) return;
   form.CustomCursor = wanted;
   AddHint("TMainForm.A_SetParamsToCode 3 CustomCursor=" + BoolToText(form.CustomCursor));
-  if (form.Platform.window) form.Platform.window->ShowCursor(!form.CustomCursor);
+  Window().ShowCursor(!form.CustomCursor);
 }
 
 int SetParamsToCode(TMainForm& form, lua_State* L) {

@@ -2,10 +2,10 @@
 #include <string>
 
 #include "app/main_form.h"
+#include "ports/file_system.h"
+#include "ports/sound_system.h"
 #include "script/script_args.h"
 #include "services/script_tables.h"
-#include "ports/sound_system.h"
-#include "ports/file_system.h"
 #include "support/log.h"
 #include "support/number_text.h"
 
@@ -18,8 +18,8 @@ SoundSystem::Handle HandleArgument(const ScriptArgs& args) {
 
 float VolumeArgument(const ScriptArgs& args) { return static_cast<float>(args.Integer(2) / 100.0); }
 
-int InitSound(TMainForm& form, lua_State* L) {
-  const bool started = form.Platform.sound && form.Platform.sound->Init();
+int InitSound(TMainForm&, lua_State* L) {
+  const bool started = Sounds().Init();
   if (started) {
     AddHint("Bass_Init");
   } else {
@@ -31,49 +31,42 @@ int InitSound(TMainForm& form, lua_State* L) {
 
 int LoadSound(TMainForm& form, lua_State* L) {
   const std::string name = ScriptArgs(L).String(1);
-  const std::string path =
-      Files().FileExists(name) ? name : form.DataPath + "\\sounds\\" + name;
-  SoundSystem* sound = form.Platform.sound;
-  if (!Files().FileExists(path) || sound == nullptr) {
+  const std::string path = Files().FileExists(name) ? name : form.DataPath + "\\sounds\\" + name;
+  if (!Files().FileExists(path)) {
     PushNumber(L, 0);
     PushNumber(L, 0);
     return 2;
   }
-  const SoundSystem::Handle handle = sound->StreamCreateFile(Files().NativePath(path));
-  const double seconds = sound->ChannelBytes2Seconds(handle, sound->ChannelGetLength(handle));
+  SoundSystem& sound = Sounds();
+  const SoundSystem::Handle handle = sound.StreamCreateFile(Files().NativePath(path));
+  const double seconds = sound.ChannelBytes2Seconds(handle, sound.ChannelGetLength(handle));
   PushNumber(L, handle);
   PushNumber(L, static_cast<double>(RoundHalfEven(seconds * 1000)));
   return 2;
 }
 
-int PlaySound(TMainForm& form, lua_State* L) {
+int PlaySound(TMainForm&, lua_State* L) {
   ScriptArgs args(L);
-  if (SoundSystem* sound = form.Platform.sound) {
-    const SoundSystem::Handle handle = HandleArgument(args);
-    sound->ChannelSetVolume(handle, VolumeArgument(args));
-    sound->ChannelPlay(handle, true);
-  }
+  const SoundSystem::Handle handle = HandleArgument(args);
+  Sounds().ChannelSetVolume(handle, VolumeArgument(args));
+  Sounds().ChannelPlay(handle, true);
   return 0;
 }
 
-int SetVolumeSound(TMainForm& form, lua_State* L) {
+int SetVolumeSound(TMainForm&, lua_State* L) {
   ScriptArgs args(L);
-  if (SoundSystem* sound = form.Platform.sound)
-    sound->ChannelSetVolume(HandleArgument(args), VolumeArgument(args));
+  Sounds().ChannelSetVolume(HandleArgument(args), VolumeArgument(args));
   return 0;
 }
 
-int StopSound(TMainForm& form, lua_State* L) {
-  ScriptArgs args(L);
-  if (SoundSystem* sound = form.Platform.sound) {
-    const SoundSystem::Handle handle = HandleArgument(args);
-    sound->ChannelStop(handle);
-    sound->ChannelSetPosition(handle, 0);
-  }
+int StopSound(TMainForm&, lua_State* L) {
+  const SoundSystem::Handle handle = HandleArgument(ScriptArgs(L));
+  Sounds().ChannelStop(handle);
+  Sounds().ChannelSetPosition(handle, 0);
   return 0;
 }
 
-int FreeSounds(TMainForm& form, lua_State* L) {
+int FreeSounds(TMainForm&, lua_State* L) {
   std::string list = ScriptArgs(L).String(1);
   if (list.empty()) return 0;
   if (list.back() != ';') list += ';';
@@ -81,17 +74,15 @@ int FreeSounds(TMainForm& form, lua_State* L) {
     // A piece that is no integer ends the call; the handles after it stay.
     const int64_t handle = StrToInt64(list.substr(0, end));
     list.erase(0, end + 1);
-    if (form.Platform.sound)
-      form.Platform.sound->StreamFree(static_cast<SoundSystem::Handle>(handle & 0xFFFFFFFF));
+    Sounds().StreamFree(static_cast<SoundSystem::Handle>(handle & 0xFFFFFFFF));
   }
   return 0;
 }
 
 const ScriptMethod kSoundMethods[] = {
-    {"InitSound", ScriptCall<&InitSound>},   {"LoadSound", ScriptCall<&LoadSound>},
-    {"PlaySound", ScriptCall<&PlaySound>},   {"StopSound", ScriptCall<&StopSound>},
-    {"SetVolumeSound", ScriptCall<&SetVolumeSound>},
-    {"FreeSounds", ScriptCall<&FreeSounds>},
+    {"InitSound", ScriptCall<&InitSound>},           {"LoadSound", ScriptCall<&LoadSound>},
+    {"PlaySound", ScriptCall<&PlaySound>},           {"StopSound", ScriptCall<&StopSound>},
+    {"SetVolumeSound", ScriptCall<&SetVolumeSound>}, {"FreeSounds", ScriptCall<&FreeSounds>},
 };
 
 }  // namespace

@@ -144,7 +144,9 @@ TEST(RunGame, AnAutomatedRunIsTheSameEveryTime) {
   host.Write("input.txt", "# frame event args\n2 key 37\n3 clipboard xy\n3 char 22\n");
   host.Write("Link.url", "x");
   FixedTickClock clock(host.clock, 20);
-  SetClock(&clock);
+  Ports fixed = InstalledPorts();
+  fixed.clock = &clock;
+  ScopedPorts fixedTicks(fixed);
   HostOptions options;
   options.frames = 3;
   options.fixedTickMs = 20;
@@ -158,7 +160,7 @@ TEST(RunGame, AnAutomatedRunIsTheSameEveryTime) {
     lua51.lua_settop(lua.State(), -2);
     return true;
   };
-  EXPECT_EQ(RunGame(options, {"-w"}, host.program, host.platform, &clock, screenshot), 0);
+  EXPECT_EQ(RunGame(options, {"-w"}, host.program, &clock, screenshot), 0);
   EXPECT_EQ(shots,
             (std::vector<std::string>{"shot.png: A_Update(0) A_KeyDown(37,0) A_Update(20)"}));
   EXPECT_EQ(host.Read("calls.txt"),
@@ -166,18 +168,17 @@ TEST(RunGame, AnAutomatedRunIsTheSameEveryTime) {
             "A_Update(40)");
   EXPECT_EQ(host.shell.opened, (std::vector<std::string>{"Link.url"}));
   EXPECT_FALSE(host.window.fullScreen);
-  SetClock(&host.clock);
 }
 
 TEST(RunGame, SceneModeWithoutASceneEndsBeforeAnyWindow) {
   GameHost host;
-  EXPECT_EQ(RunGame(HostOptions{}, {"-s"}, host.program, host.platform, nullptr, nullptr), 0);
+  EXPECT_EQ(RunGame(HostOptions{}, {"-s"}, host.program, nullptr, nullptr), 0);
   EXPECT_TRUE(host.window.calls.empty());
 }
 
 TEST(RunGame, AMissingBundleEndsQuietlyWithCodeZero) {
   GameHost host;
-  EXPECT_EXIT(RunGame(HostOptions{}, {}, host.program, host.platform, nullptr, nullptr),
+  EXPECT_EXIT(RunGame(HostOptions{}, {}, host.program, nullptr, nullptr),
               ::testing::ExitedWithCode(0), "");
 }
 
@@ -186,8 +187,8 @@ TEST(RunGame, AnUnreadableInputFileEndsWithCodeTwo) {
   host.WriteBundle();
   HostOptions options;
   options.inputFile = host.program + "/missing.txt";
-  EXPECT_EXIT(RunGame(options, {}, host.program, host.platform, nullptr, nullptr),
-              ::testing::ExitedWithCode(2), "Cannot read the input file");
+  EXPECT_EXIT(RunGame(options, {}, host.program, nullptr, nullptr), ::testing::ExitedWithCode(2),
+              "Cannot read the input file");
 }
 
 }  // namespace

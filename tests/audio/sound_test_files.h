@@ -4,8 +4,8 @@
 // folder per test, and a log that records what the sound code warns about.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -20,6 +20,7 @@
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_system_queries.h"
 #include "ports/file_system.h"
+#include "ports/ports.h"
 #include "support/log_engine.h"
 
 namespace sound_test {
@@ -133,13 +134,9 @@ class ScopedEnv {
 class CapturedLog {
  public:
   explicit CapturedLog(const TempFolder& folder) {
-    SetFiles(&files_);
     CreateLogEngine(folder.Path() + "/", clock_, queries_);
   }
-  ~CapturedLog() {
-    DestroyLogEngine();
-    SetFiles(nullptr);
-  }
+  ~CapturedLog() { DestroyLogEngine(); }
   int Warnings() const { return LogEngine()->CurrentLog->WarningsCount; }
   int Hints() const { return LogEngine()->CurrentLog->HintsCount; }
   const std::string& LastText() const { return LogEngine()->CurrentLog->LastMessage.Text; }
@@ -148,6 +145,7 @@ class CapturedLog {
   PosixFileSystem files_;
   PosixClock clock_;
   PosixSystemQueries queries_;
+  ScopedPorts ports_{{.files = &files_}};
 };
 
 }  // namespace sound_test

@@ -22,6 +22,8 @@ class FakeWindowSystem : public WindowSystem {
 
   // With failCreateWindow set the window cannot be made (no display).
   bool failCreateWindow = false;
+  // What GameWindow() answers; a test that draws for real sets its own.
+  gfx::GameWindow* gameWindow = nullptr;
 
   bool CreateGameWindow(const GameWindowSpec& wanted, std::string& error) override {
     calls.push_back("CreateGameWindow(" + wanted.title + ")");
@@ -29,7 +31,7 @@ class FakeWindowSystem : public WindowSystem {
     return !failCreateWindow;
   }
   void DestroyGameWindow() override { calls.push_back("DestroyGameWindow"); }
-  gfx::GameWindow* GameWindow() override { return nullptr; }
+  gfx::GameWindow* GameWindow() override { return gameWindow; }
   void SetTitle(const std::string& utf8) override { calls.push_back("SetTitle(" + utf8 + ")"); }
   void PlaceWindow(int32_t x, int32_t y, int32_t width, int32_t height) override {
     calls.push_back("PlaceWindow(" + std::to_string(x) + ", " + std::to_string(y) + ", " +

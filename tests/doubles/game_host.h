@@ -7,7 +7,6 @@
 #include <fstream>
 #include <initializer_list>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -21,25 +20,25 @@
 #include "app/main_form.h"
 #include "doubles/fake_window_system.h"
 #include "doubles/manual_clock.h"
+#include "doubles/quiet_system_queries.h"
 #include "doubles/recording_device.h"
 #include "doubles/recording_shell.h"
 #include "doubles/recording_sound_system.h"
 #include "platform/posix/posix_dynamic_library.h"
 #include "platform/posix/posix_file_system.h"
+#include "ports/ports.h"
 #include "render/zun_surface_engine.h"
-#include "ports/dynamic_library.h"
 #include "script/lua_api.h"
 #include "script/t_my_lua.h"
-#include "ports/file_system.h"
 #include "support/log_engine.h"
-#include "ports/system_queries.h"
 
 // The game as the entry runs it, over doubles: a program folder of its own
 // on disk (real files, real current directory), the game application object
 // with its window on a FakeWindowSystem, devices from RecordingSystems,
 // sound on a RecordingSoundSystem, links on a RecordingShell, a ManualClock
-// and the real Lua 5.1 library. The per-user data base and the documents
-// folder are folders beside the program folder.
+// and the real Lua 5.1 library, all installed as the ports while the host
+// lives. The per-user data base and the documents folder are folders beside
+// the program folder.
 //
 // The bundle written by WriteBundle starts with a recorder: every callback
 // appends "Name(arg,arg,...)" to the Lua table `calls` (Calls() reads and
@@ -81,9 +80,7 @@ class GameHost {
     std::filesystem::create_directories(documents);
     originalDirectory_ = std::filesystem::current_path();
 
-    SetFiles(&files);
     clock.tick = 5000;
-    SetClock(&clock);
     Timing() = GameTime{};
     FrameRates() = FrameRate{};
     AppPaths& paths = Paths();
@@ -92,9 +89,8 @@ class GameHost {
     paths.AppDataBase = appData;
     paths.UserProfile = (root_ / "home").string();
     paths.Documents = documents;
-    CreateLogEngine(program + "/", clock, queries);
+    CreateLogEngine(program + "/");
 
-    SetDynamicLibraries(&Loader());
     if (LuaLibraryName() != QV_LUA51_LIBRARY) UnloadLuaLibrary();
     SetLuaLibraryName(QV_LUA51_LIBRARY);
 
@@ -157,7 +153,7 @@ class GameHost {
           listed || (mode.width == window.desktop.width && mode.height == window.desktop.height);
     if (!listed) graphics.setup.modes.push_back(window.desktop);
     const GameArguments parsed = ParseGameArguments(arguments);
-    game_ = std::make_unique<CD3DGame>(platform);
+    game_ = std::make_unique<CD3DGame>();
     ApplyGameArguments(*game_, parsed, arguments, program);
     return game_->Create_(parsed.windowX, parsed.windowY);
   }
@@ -214,22 +210,22 @@ class GameHost {
   RecordingSoundSystem sound;
   RecordingShell shell;
   RecordingSystemFactory graphics;
-  HostPlatform platform{&window, &sound, &shell};
+  QuietSystemQueries queries;
 
  private:
-  class Queries : public SystemQueries {
-   public:
-    std::optional<ProcessorIdentification> Processor() override { return std::nullopt; }
-    std::optional<uint64_t> TotalPhysicalMemory() override { return std::nullopt; }
-    std::optional<uint64_t> FreeDiskBytes(const std::string&) override { return std::nullopt; }
-    std::string OSDescription() override { return ""; }
-  };
   static PosixDynamicLibraryLoader& Loader() {
     static PosixDynamicLibraryLoader loader;
     return loader;
   }
 
-  Queries queries;
+  ScopedPorts ports_{{.files = &files,
+                      .clock = &clock,
+                      .systemQueries = &queries,
+                      .dynamicLibraries = &Loader(),
+                      .window = &window,
+                      .sound = &sound,
+                      .shell = &shell,
+                      .graphics = &graphics}};
   std::filesystem::path root_;
   std::filesystem::path originalDirectory_;
   std::unique_ptr<CD3DGame> game_;

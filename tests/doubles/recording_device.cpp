@@ -644,12 +644,8 @@ gfx::HResult RecordingSystem::CreateDevice(uint32_t adapter, gfx::GameWindow*,
 
 uint64_t RecordingSystem::QueryVideoMemory() { return setup_.videoMemory; }
 
-RecordingSystemFactory::RecordingSystemFactory() {
-  gfx::SetSystemFactory([this]() -> std::unique_ptr<gfx::System> {
-    if (setup.failCreateSystem) return nullptr;
-    ++setup.systemsCreated;
-    return std::make_unique<RecordingSystem>(setup);
-  });
+std::unique_ptr<gfx::System> RecordingSystemFactory::CreateSystem() {
+  if (setup.failCreateSystem) return nullptr;
+  ++setup.systemsCreated;
+  return std::make_unique<RecordingSystem>(setup);
 }
-
-RecordingSystemFactory::~RecordingSystemFactory() { gfx::SetSystemFactory(nullptr); }

@@ -19,7 +19,8 @@
 // as opaque white until the test fills them.
 //
 // Typical use:
-//   RecordingSystemFactory graphics;        // CreateSystem() now yields RecordingSystems
+//   RecordingSystemFactory graphics;
+//   ScopedPorts ports({.graphics = &graphics});  // CreateSystem() now yields RecordingSystems
 //   graphics.setup.modes = {{800, 600, 60, gfx::Format::X8R8G8B8}};
 //   engine.InitD3D(nullptr, 800, 600, windowed);
 //   RecordingDevice& device = *graphics.setup.device;
@@ -254,13 +255,10 @@ class RecordingSystem : public gfx::System {
   Setup& setup_;
 };
 
-// Installs a factory of RecordingSystems over `setup` while it lives.
-class RecordingSystemFactory {
+// The graphics port of the tests: it makes RecordingSystems over `setup`.
+class RecordingSystemFactory : public gfx::SystemFactory {
  public:
-  RecordingSystemFactory();
-  ~RecordingSystemFactory();
-  RecordingSystemFactory(const RecordingSystemFactory&) = delete;
-  RecordingSystemFactory& operator=(const RecordingSystemFactory&) = delete;
+  std::unique_ptr<gfx::System> CreateSystem() override;
 
   RecordingSystem::Setup setup;
 };

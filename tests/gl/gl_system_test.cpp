@@ -2,8 +2,10 @@
 
 #include <filesystem>
 
+#include "doubles/fake_window_system.h"
 #include "gl_test_fixture.h"
 #include "platform/gl/gl_graphics.h"
+#include "ports/ports.h"
 
 namespace {
 
@@ -46,7 +48,10 @@ TEST_F(GlSystemTest, InstalledFactoryMakesSystemsForTheGameWindow) {
   Close();
   window_ = SDL_CreateWindow("factory", 0, 0, 48, 32, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   gameWindow_.sdl = window_;
-  InstallGlGraphics(&gameWindow_);
+  FakeWindowSystem windows;
+  windows.gameWindow = &gameWindow_;
+  GlGraphics graphics(windows);
+  ScopedPorts ports({.graphics = &graphics});
   std::unique_ptr<gfx::System> system = gfx::CreateSystem();
   ASSERT_NE(system, nullptr);
   gfx::PresentParameters params;  // zero size: the window's own
@@ -58,7 +63,6 @@ TEST_F(GlSystemTest, InstalledFactoryMakesSystemsForTheGameWindow) {
   const glp::FrameImage frame = dynamic_cast<glp::GlDevice&>(*device).PresentedFrame();
   EXPECT_EQ(frame.width, 48);
   EXPECT_EQ(frame.height, 32);
-  gfx::SetSystemFactory(nullptr);
 }
 
 TEST_F(GlSystemTest, ResetMakesANewBackBufferAndRestoresDefaultStates) {

@@ -11,6 +11,7 @@
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_system_queries.h"
 #include "ports/file_system.h"
+#include "ports/ports.h"
 #include "support/log_engine.h"
 
 namespace {
@@ -147,7 +148,7 @@ TEST_F(GlTextureTest, BadImageFilesFailCleanly) {
       std::filesystem::temp_directory_path() / ("gl_bad_images_" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   PosixFileSystem files;
-  SetFiles(&files);
+  ScopedPorts ports({.files = &files});
   PosixClock clock;
   PosixSystemQueries queries;
   CreateLogEngine(folder.string() + "/", clock, queries);
@@ -163,7 +164,6 @@ TEST_F(GlTextureTest, BadImageFilesFailCleanly) {
   EXPECT_EQ(device_->CreateTextureFromFileInMemoryEx(png, gfx::Format::D16, texture), gfx::kFail)
       << "a format textures cannot have";
   DestroyLogEngine();
-  SetFiles(nullptr);
 
   std::ifstream log(folder / "Log.txt");
   const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
@@ -178,7 +178,7 @@ TEST_F(GlTextureTest, BadImageFilesFailCleanly) {
 
 TEST_F(GlTextureTest, FileFormReadsGamePathsThroughTheFileSystem) {
   PosixFileSystem files;
-  SetFiles(&files);
+  ScopedPorts ports({.files = &files});
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("gl_texture_test_" + std::to_string(getpid()));
   std::filesystem::create_directories(folder / "Textures");
@@ -194,7 +194,6 @@ TEST_F(GlTextureTest, FileFormReadsGamePathsThroughTheFileSystem) {
             gfx::kFail);
   EXPECT_EQ(texture, nullptr);
   std::filesystem::remove_all(folder);
-  SetFiles(nullptr);
 }
 
 TEST_F(GlTextureTest, TexturesOutliveTheirDeviceWithTheirPixels) {

@@ -241,19 +241,21 @@ TEST_F(DeviceSetupTest, HealthyDeviceIsStillReplacedBySecondInit) {
 }
 
 TEST(SystemFactory, CreateSystemUsesTheInstalledFactory) {
-  gfx::SetSystemFactory(nullptr);
-  EXPECT_EQ(gfx::CreateSystem(), nullptr);
+  EXPECT_DEATH(gfx::CreateSystem(), "no graphics port is installed");
   {
     RecordingSystemFactory graphics;
+    ScopedPorts ports({.graphics = &graphics});
     auto system = gfx::CreateSystem();
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(system->GetAdapterCount(), 1u);
     EXPECT_EQ(graphics.setup.systemsCreated, 1);
   }
+  EXPECT_DEATH(gfx::CreateSystem(), "no graphics port is installed");
+  struct Throwing : gfx::SystemFactory {
+    std::unique_ptr<gfx::System> CreateSystem() override { throw std::runtime_error("x"); }
+  } throwing;
+  ScopedPorts ports({.graphics = &throwing});
   EXPECT_EQ(gfx::CreateSystem(), nullptr);
-  gfx::SetSystemFactory([]() -> std::unique_ptr<gfx::System> { throw std::runtime_error("x"); });
-  EXPECT_EQ(gfx::CreateSystem(), nullptr);
-  gfx::SetSystemFactory(nullptr);
 }
 
 }  // namespace

@@ -13,10 +13,9 @@
 #include "doubles/memory_file_system.h"
 #include "doubles/quiet_system_queries.h"
 #include "doubles/recording_device.h"
+#include "ports/ports.h"
 #include "render/zun_surface_engine.h"
-#include "ports/file_system.h"
 #include "support/log_engine.h"
-#include "ports/system_queries.h"
 
 // An engine over recording devices, in-memory files and a log kept in
 // memory. Texture files go under "data\\Textures\\" (path A), "Textures\\"
@@ -24,14 +23,12 @@
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetFiles(&files);
     CreateLogEngine("/log/", clock, queries);
     graphics.setup.desktop = {1920, 1080, 60, gfx::Format::X8R8G8B8};
   }
   void TearDown() override {
     engine.reset();
     DestroyLogEngine();
-    SetFiles(nullptr);
   }
 
   // The engine as the host creates it at start-up: windowed 800 x 600.
@@ -88,5 +85,6 @@ class EngineTest : public ::testing::Test {
   ManualClock clock;
   QuietSystemQueries queries;
   RecordingSystemFactory graphics;
+  ScopedPorts ports{{.files = &files, .graphics = &graphics}};
   std::unique_ptr<TZunSurfaceEngine3D> engine;
 };

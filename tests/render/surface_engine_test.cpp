@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine_fixture.h"
+#include "ports/ports.h"
 
 namespace {
 
@@ -331,7 +332,7 @@ TEST_F(SurfaceEngineTest, TexturesRegisteredAgainAreFoundByTheirNewIndices) {
 
 TEST(SurfaceEngineWithoutDevice, CreatingASurfaceNeedsADevice) {
   MemoryFileSystem files;
-  SetFiles(&files);
+  ScopedPorts ports({.files = &files});
   files.Put("data\\Textures\\a.png", TestPngBytes(4, 4));
   TZunSurfaceEngine3D engine(800, 600, false, 0, 0, 800, 600, "data\\");
   engine.CreateSufaceFromTexture("a", "a.png", {0, 0, 4, 4}, true, false, gfx::Format::Unknown,
@@ -341,7 +342,6 @@ TEST(SurfaceEngineWithoutDevice, CreatingASurfaceNeedsADevice) {
   engine.RenderLine(255, 0, 0, 0, 1, 1, false);
   engine.RenderTriangle(255, 0, 0, 0, 1, 0, 0, 1, true, 255, 255, 0, 0, "", 0, 0, 0, 0, 0, 0);
   EXPECT_TRUE(engine.Lines.empty());
-  SetFiles(nullptr);
 }
 
 }  // namespace

@@ -74,11 +74,10 @@ QV_LUA_LIBRARY_SUITE(LuaApiTest);
 
 class LuaLoadingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetDynamicLibraries(&TestLoader());
-    UnloadLuaLibrary();
-  }
+  void SetUp() override { UnloadLuaLibrary(); }
   void TearDown() override { UnloadLuaLibrary(); }
+
+  ScopedPorts ports_{{.dynamicLibraries = &TestLoader()}};
 };
 
 TEST_F(LuaLoadingTest, MissingFileIsMinusOneAndChangesNothing) {

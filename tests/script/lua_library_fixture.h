@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/posix/posix_dynamic_library.h"
-#include "ports/dynamic_library.h"
+#include "ports/ports.h"
 #include "script/lua_api.h"
 
 // Every script test runs once with each Lua library the host supports.
@@ -36,13 +36,14 @@ inline PosixDynamicLibraryLoader& TestLoader() {
 class LuaLibraryTest : public ::testing::TestWithParam<LuaLibraryParam> {
  protected:
   void SetUp() override {
-    SetDynamicLibraries(&TestLoader());
     UnloadLuaLibrary();
     if (!TestLoader().FileExists(GetParam().path)) {
       GTEST_SKIP() << GetParam().label << " is not installed";
     }
     SetLuaLibraryName(GetParam().path);
   }
+
+  ScopedPorts ports_{{.dynamicLibraries = &TestLoader()}};
 };
 
 #define QV_LUA_LIBRARY_SUITE(fixture) \

@@ -256,7 +256,7 @@ TEST(TLuaLibraryFailureTest, EndsTheProcessNamingTheLibrary) {
        "Lua library \".*missing_entry_lua.*\" cannot be used: Cannot load method 'luaL_gsub' from "
        "dynamic library\\."},
   };
-  SetDynamicLibraries(&TestLoader());
+  ScopedPorts ports({.dynamicLibraries = &TestLoader()});
   for (const UnusableLibrary& library : cases) {
     UnloadLuaLibrary();
     SetLuaLibraryName(library.path);

@@ -13,8 +13,8 @@
 #include "doubles/manual_clock.h"
 #include "lua_library_fixture.h"
 #include "platform/posix/posix_file_system.h"
-#include "support/log_engine.h"
 #include "ports/system_queries.h"
+#include "support/log_engine.h"
 
 namespace {
 
@@ -59,7 +59,6 @@ class TMyLuaTest : public LuaLibraryTest {
     folder_ = std::filesystem::temp_directory_path() /
               ("script_tests_" + std::to_string(::getpid()) + "_" + name);
     std::filesystem::create_directories(folder_);
-    SetFiles(&files_);
     CreateLogEngine(folder_.string() + "/", clock_, queries_);
   }
   void TearDown() override {
@@ -78,6 +77,7 @@ class TMyLuaTest : public LuaLibraryTest {
   PosixFileSystem files_;
   ManualClock clock_;
   NoSystemQueries queries_;
+  ScopedPorts filePorts_{{.files = &files_, .dynamicLibraries = &TestLoader()}};
 };
 
 TEST_P(TMyLuaTest, StartRunsTheBundleAndKeepsItsLines) {

@@ -48,7 +48,7 @@ std::set<std::string> ReferenceEntries() {
 }
 
 std::vector<std::string> PublishedNames() {
-  const TMainForm form(nullptr, HostPlatform{});
+  const TMainForm form(nullptr);
   std::vector<std::string> names = ScriptMethodNames(form.GetScriptClass());
   names.insert(names.end(), callbacks::kAll.begin(), callbacks::kAll.end());
   return names;

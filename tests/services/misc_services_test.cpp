@@ -79,7 +79,9 @@ TEST_F(MiscServicesTest, QuitGameOpensTheLinksAndEndsAtOnceWithoutSaving) {
   host.Write("survey.url", "x");
   host.Run("function G_EndGame() io.open('saved.txt', 'w'):close() end");
   EchoShell echo;
-  host.form().Platform.shell = &echo;
+  Ports echoing = InstalledPorts();
+  echoing.shell = &echo;
+  ScopedPorts withEcho(echoing);
   EXPECT_EXIT(host.Run("QuitGame()"), ::testing::ExitedWithCode(0),
               "^open Link.url\nopen survey.url\n$");
   EXPECT_FALSE(host.Exists("saved.txt"));

@@ -16,17 +16,17 @@
 #include "app/main_form.h"
 #include "doubles/fake_window_system.h"
 #include "doubles/manual_clock.h"
-#include "doubles/recording_device.h"
-#include "platform/posix/posix_dynamic_library.h"
-#include "render/zun_surface_engine.h"
-#include "ports/dynamic_library.h"
-#include "script/lua_api.h"
-#include "script/t_my_lua.h"
 #include "doubles/memory_file_system.h"
 #include "doubles/quiet_system_queries.h"
-#include "ports/file_system.h"
+#include "doubles/recording_device.h"
+#include "doubles/recording_shell.h"
+#include "doubles/recording_sound_system.h"
+#include "platform/posix/posix_dynamic_library.h"
+#include "ports/ports.h"
+#include "render/zun_surface_engine.h"
+#include "script/lua_api.h"
+#include "script/t_my_lua.h"
 #include "support/log_engine.h"
-#include "ports/system_queries.h"
 
 inline PosixDynamicLibraryLoader& ServicesLoader() {
   static PosixDynamicLibraryLoader loader;
@@ -37,30 +37,28 @@ inline PosixDynamicLibraryLoader& ServicesLoader() {
 // that owns it, a windowed 800 x 600 engine on a recording device, the
 // script host with the form's script functions published, files in memory
 // (program folder "/game/", data folder "/user/", documents "/docs"), a
-// clock that stands still and the log in "/log/Log.txt".
+// clock that stands still, sound and links recorded, and the log in
+// "/log/Log.txt".
 class ServicesTest : public ::testing::Test {
  protected:
   // The Lua library the scripts run on.
   virtual const char* LuaLibrary() const { return QV_LUA51_LIBRARY; }
 
   void SetUp() override {
-    SetFiles(&files);
     clock.tick = 1000;
-    SetClock(&clock);
     Timing() = GameTime{};
-    CreateLogEngine("/log/", clock, queries);
+    CreateLogEngine("/log/");
     AppPaths& paths = Paths();
     paths = AppPaths{};
     paths.ProgramPath = "/game\\";
     paths.DataFolder = "/user\\";
     paths.DocumentsFolder = "/docs";
 
-    SetDynamicLibraries(&ServicesLoader());
     if (LuaLibraryName() != LuaLibrary()) UnloadLuaLibrary();
     if (!ServicesLoader().FileExists(LuaLibrary())) GTEST_SKIP() << LuaLibrary() << " is missing";
     SetLuaLibraryName(LuaLibrary());
 
-    app = std::make_unique<CD3DApplication>(HostPlatform{&window, nullptr, nullptr});
+    app = std::make_unique<CD3DApplication>();
     TMainForm& f = form();
     f.FActive = true;
     f.Engine = std::make_unique<TZunSurfaceEngine3D>(1920, 1080, false, 0, 0, 800, 600, "data\\");
@@ -76,8 +74,6 @@ class ServicesTest : public ::testing::Test {
   void TearDown() override {
     app.reset();
     DestroyLogEngine();
-    SetClock(nullptr);
-    SetFiles(nullptr);
   }
 
   TMainForm& form() { return app->Form(); }
@@ -146,6 +142,16 @@ class ServicesTest : public ::testing::Test {
   ManualClock clock;
   QuietSystemQueries queries;
   FakeWindowSystem window;
+  RecordingSoundSystem sound;
+  RecordingShell shell;
   RecordingSystemFactory graphics;
+  ScopedPorts ports{{.files = &files,
+                     .clock = &clock,
+                     .systemQueries = &queries,
+                     .dynamicLibraries = &ServicesLoader(),
+                     .window = &window,
+                     .sound = &sound,
+                     .shell = &shell,
+                     .graphics = &graphics}};
   std::unique_ptr<CD3DApplication> app;
 };

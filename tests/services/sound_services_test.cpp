@@ -98,7 +98,9 @@ TEST_F(SoundServicesTest, TheHandlesBeforeABadPieceAreFreed) {
       return true;
     }
   } echo;
-  host.form().Platform.sound = &echo;
+  Ports echoing = InstalledPorts();
+  echoing.sound = &echo;
+  ScopedPorts withEcho(echoing);
   EXPECT_EXIT(host.Run("FreeSounds('3;x;4')"), ::testing::ExitedWithCode(1), "^freed 3\n[^f]*$");
 }
 

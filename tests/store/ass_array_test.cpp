@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/posix/posix_file_system.h"
+#include "ports/ports.h"
 #include "store/plain_storage_marker.h"
 #include "support/errors.h"
 
@@ -207,11 +208,9 @@ class AssArrayFileTest : public testing::Test {
     std::string pattern = (fs::temp_directory_path() / "qv-store-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
-    SetFiles(&files_);
   }
 
   void TearDown() override {
-    SetFiles(nullptr);
     std::error_code ignored;
     fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(dir_, ignored);
@@ -232,6 +231,7 @@ class AssArrayFileTest : public testing::Test {
 
   fs::path dir_;
   PosixFileSystem files_;
+  ScopedPorts ports_{{.files = &files_}};
 };
 
 TEST_F(AssArrayFileTest, FilesRoundTripByteForByteInBothModes) {
@@ -342,7 +342,7 @@ TEST_F(AssArrayFileTest, RefusedWriteRaisesIoErrorAndKeepsThePreviousFile) {
   const std::string path = PathOf("GameParams.txt");
   WriteBytes(path, "old=1\r\n");
   FailingFileSystem failing;
-  SetFiles(&failing);
+  ScopedPorts failingPorts({.files = &failing});
   tAssArray store = PlainStore();
   store.Add("new", "2");
   EXPECT_THROW(store.SaveToFile(path), IoError);
@@ -353,7 +353,7 @@ TEST_F(AssArrayFileTest, UnreadableFileRaisesIoErrorNamingThePath) {
   const std::string path = PathOf("Profile.txt");
   WriteBytes(path, "a=1\r\n");
   FailingFileSystem failing;
-  SetFiles(&failing);
+  ScopedPorts failingPorts({.files = &failing});
   tAssArray store;
   store.Add("kept", "1");
   try {

@@ -12,8 +12,9 @@
 
 #include "doubles/manual_clock.h"
 #include "platform/posix/posix_file_system.h"
-#include "support/errors.h"
 #include "ports/file_system.h"
+#include "ports/ports.h"
+#include "support/errors.h"
 #include "support/log.h"
 
 namespace {
@@ -86,7 +87,6 @@ class LogEngineTest : public ::testing::Test {
     char pattern[] = "/tmp/qv-log-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     folder_ = std::string(pattern) + "/";
-    SetFiles(&files_);
     clock_.tick = 5000;
     engine_ = std::make_unique<TZunLogEngine>(folder_, clock_, queries_);
     clock_.tick = 6234;  // 00:00:01:234 after the start
@@ -94,7 +94,6 @@ class LogEngineTest : public ::testing::Test {
 
   void TearDown() override {
     engine_.reset();
-    SetFiles(nullptr);
     fs::remove_all(folder_);
   }
 
@@ -127,6 +126,7 @@ class LogEngineTest : public ::testing::Test {
 
   std::string folder_;
   TestFiles files_;
+  ScopedPorts ports_{{.files = &files_}};
   ManualClock clock_;
   FixedSystemQueries queries_;
   std::unique_ptr<TZunLogEngine> engine_;

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "platform/posix/posix_file_system.h"
-#include "support/errors.h"
 #include "ports/file_system.h"
+#include "ports/ports.h"
+#include "support/errors.h"
 
 namespace {
 
@@ -201,9 +202,8 @@ TEST(ZunParser, DeepNestingNeitherOverflowsTheStackNorLeaks) {
 
 class ZunParserFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetFiles(&files_); }
-  void TearDown() override { SetFiles(nullptr); }
   PosixFileSystem files_;
+  ScopedPorts ports_{{.files = &files_}};
 };
 
 TEST_F(ZunParserFileTest, LoadsAFile) {

@@ -6,8 +6,8 @@
 #include "platform/gl/gl_system.h"
 #include "support/log.h"
 
-void InstallGlGraphics(gfx::GameWindow* window) {
-  gfx::SetSystemFactory([window] { return std::make_unique<glp::GlSystem>(window); });
+std::unique_ptr<gfx::System> GlGraphics::CreateSystem() {
+  return std::make_unique<glp::GlSystem>(windows_.GameWindow());
 }
 
 bool SaveBackBufferPng(gfx::Device& device, const std::string& path) {
