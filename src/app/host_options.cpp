@@ -32,7 +32,11 @@ const char* HostUsage() {
          "Game arguments:\n"
          "  -w                    play in a window\n"
          "  [x,y]                 window position\n"
-         "  -e ARGS...            edit mode; -s SCENE scene mode\n";
+         "  -e ARGS...            edit mode; -s SCENE scene mode\n"
+         "\n"
+         "Environment:\n"
+         "  QV_VSYNC=0            present frames at once instead of at the display's\n"
+         "                        refresh (for benchmarks; windows wait for it otherwise)\n";
 }
 
 void AnchorHostFiles(HostOptions& options, const std::string& startFolder) {
