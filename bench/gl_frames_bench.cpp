@@ -60,7 +60,9 @@ void BM_GlFrames(benchmark::State& state) {
   SDL_Window* window =
       SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   gfx::GameWindow gameWindow{window};
-  glp::GlSystem system(&gameWindow);
+  // Every frame is read back, so that every frame is really drawn: the
+  // offscreen driver's present draws nothing by itself.
+  glp::GlSystem system(&gameWindow, glp::FrameReadback::On);
   gfx::PresentParameters params;
   params.backBufferWidth = kWidth;
   params.backBufferHeight = kHeight;

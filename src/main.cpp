@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
   SetFatalReporter([&window](const std::string& report) {
     window->ShowMessageBox(MessageBoxKind::Error, "Quorvantix", report);
   });
-  GlGraphics graphics(*window);
+  GlGraphics graphics(
+      *window, options.screenshots.empty() ? glp::FrameReadback::Off : glp::FrameReadback::On);
   std::unique_ptr<SoundSystem> sound = CreateSoundSystem();
   PosixShell shell(&files);
   ports.window = window.get();

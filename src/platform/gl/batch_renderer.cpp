@@ -110,11 +110,9 @@ void BatchRenderer::FlushIfUsing(GLuint texture) {
   if (!vertices_.empty() && batchState_.texture == texture) Flush();
 }
 
-void BatchRenderer::SetTarget(GLuint framebuffer, int width, int height) {
+void BatchRenderer::SetTarget(const RenderTarget* target) {
   Flush();
-  target_ = framebuffer;
-  targetWidth_ = width;
-  targetHeight_ = height;
+  target_ = target;
   applied_ = false;
 }
 
@@ -152,13 +150,12 @@ bool BatchRenderer::Apply(const PipelineState& state) {
     gl_.UseProgram(program_->name);
   }
   if (all) {
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, target_);
-    gl_.Viewport(0, 0, targetWidth_, targetHeight_);
+    target_->Bind();
+    target_->Scissor(nullptr);
     if (vertexArray_ != 0) gl_.BindVertexArray(vertexArray_);
     gl_.BindBuffer(GL_ARRAY_BUFFER, buffer_);
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.Disable(GL_DEPTH_TEST);
-    gl_.Disable(GL_SCISSOR_TEST);
   }
   if (all || state.texture != old.texture || state.magFilter != old.magFilter ||
       state.minFilter != old.minFilter || state.maxAnisotropy != old.maxAnisotropy) {

@@ -7,6 +7,7 @@
 
 #include "platform/gl/gl_api.h"
 #include "platform/gl/pipeline_state.h"
+#include "platform/gl/render_target.h"
 #include "platform/gl/stage_shader.h"
 
 namespace glp {
@@ -31,8 +32,8 @@ class BatchRenderer {
   void FlushIfUsing(GLuint texture);
   void Invalidate() { applied_ = false; }
 
-  // Flushes and directs drawing into the framebuffer of the given size.
-  void SetTarget(GLuint framebuffer, int width, int height);
+  // Flushes and directs drawing into the target.
+  void SetTarget(const RenderTarget* target);
 
   // Draw calls issued so far (for tests of the batching).
   size_t DrawCalls() const { return drawCalls_; }
@@ -57,9 +58,7 @@ class BatchRenderer {
 
   bool applied_ = false;
   PipelineState appliedState_;
-  GLuint target_ = 0;
-  int targetWidth_ = 0;
-  int targetHeight_ = 0;
+  const RenderTarget* target_ = nullptr;
   size_t drawCalls_ = 0;
 };
 

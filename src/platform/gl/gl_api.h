@@ -20,6 +20,7 @@ namespace glp {
   X(PFNGLCULLFACEPROC, CullFace, glCullFace)                                              \
   X(PFNGLFRONTFACEPROC, FrontFace, glFrontFace)                                           \
   X(PFNGLVIEWPORTPROC, Viewport, glViewport)                                              \
+  X(PFNGLSCISSORPROC, Scissor, glScissor)                                                 \
   X(PFNGLCLEARCOLORPROC, ClearColor, glClearColor)                                        \
   X(PFNGLCLEARPROC, Clear, glClear)                                                       \
   X(PFNGLPIXELSTOREIPROC, PixelStorei, glPixelStorei)                                     \
@@ -64,6 +65,7 @@ namespace glp {
   X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer, glBlitFramebuffer)
 
 #define QV_GL_OPTIONAL(X)                                         \
+  X(PFNGLCLIPCONTROLPROC, ClipControl, glClipControl)             \
   X(PFNGLGETSTRINGIPROC, GetStringi, glGetStringi)                \
   X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays, glGenVertexArrays) \
   X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray, glBindVertexArray) \

@@ -8,7 +8,6 @@
 #include "platform/gl/gl_texture.h"
 #include "platform/gl/gl_vertex_buffer.h"
 #include "platform/gl/image_decoder.h"
-#include "platform/gl/letterbox.h"
 #include "platform/gl/pixel_format.h"
 #include "platform/gl/primitive_expansion.h"
 #include "platform/gl/vertex_transform.h"
@@ -68,21 +67,23 @@ bool ValidBlend(uint32_t value) {
 }  // namespace
 
 HResult GlDevice::Create(SDL_Window* window, const gfx::PresentParameters& params,
-                         std::unique_ptr<gfx::Device>& out) {
+                         FrameReadback readback, std::unique_ptr<gfx::Device>& out) {
   std::string error;
   std::unique_ptr<GlContext> context = GlContext::Create(window, error);
-  return Create(std::move(context), error, params, out);
+  return Create(std::move(context), error, params, readback, out);
 }
 
 HResult GlDevice::Create(SDL_Window* window, const gfx::PresentParameters& params,
-                         ContextVersion version, std::unique_ptr<gfx::Device>& out) {
+                         ContextVersion version, FrameReadback readback,
+                         std::unique_ptr<gfx::Device>& out) {
   std::string error;
   std::unique_ptr<GlContext> context = GlContext::Create(window, version, error);
-  return Create(std::move(context), error, params, out);
+  return Create(std::move(context), error, params, readback, out);
 }
 
 HResult GlDevice::Create(std::unique_ptr<GlContext> context, const std::string& contextError,
-                         const gfx::PresentParameters& params, std::unique_ptr<gfx::Device>& out) {
+                         const gfx::PresentParameters& params, FrameReadback readback,
+                         std::unique_ptr<gfx::Device>& out) {
   out.reset();
   std::string error = contextError;
   if (!context) {
@@ -98,19 +99,23 @@ HResult GlDevice::Create(std::unique_ptr<GlContext> context, const std::string& 
   int width = 0;
   int height = 0;
   BackBufferSize(context->Window(), params, width, height);
-  std::unique_ptr<BackBuffers> buffers = BackBuffers::Create(context->Api(), width, height, error);
-  if (!buffers) {
+  std::unique_ptr<RenderTarget> target =
+      RenderTarget::Create(context->Api(), context->Window(), width, height, error);
+  if (!target) {
     AddError("OpenGL device: " + error);
     return gfx::kFail;
   }
-  out.reset(new GlDevice(std::move(context), std::move(renderer), std::move(buffers)));
+  out.reset(new GlDevice(std::move(context), std::move(renderer), std::move(target), readback));
   return gfx::kOk;
 }
 
 GlDevice::GlDevice(std::unique_ptr<GlContext> context, std::unique_ptr<BatchRenderer> renderer,
-                   std::unique_ptr<BackBuffers> buffers)
-    : context_(std::move(context)), renderer_(std::move(renderer)), buffers_(std::move(buffers)) {
-  renderer_->SetTarget(buffers_->Back(), buffers_->Width(), buffers_->Height());
+                   std::unique_ptr<RenderTarget> target, FrameReadback readback)
+    : context_(std::move(context)),
+      renderer_(std::move(renderer)),
+      target_(std::move(target)),
+      readback_(readback) {
+  renderer_->SetTarget(target_.get());
   ResetState();
 }
 
@@ -126,7 +131,7 @@ GlDevice::~GlDevice() {
   for (GlVertexBuffer* buffer : vertexBuffers_) buffer->Detach();
   for (GlFont* font : fonts_) font->Detach();
   renderer_.reset();
-  buffers_.reset();
+  target_.reset();
   context_.reset();
 }
 
@@ -164,14 +169,17 @@ HResult GlDevice::Reset(const gfx::PresentParameters& params) {
   int height = 0;
   BackBufferSize(context_->Window(), params, width, height);
   std::string error;
-  std::unique_ptr<BackBuffers> buffers = BackBuffers::Create(context_->Api(), width, height, error);
-  if (!buffers) {
+  std::unique_ptr<RenderTarget> target =
+      RenderTarget::Create(context_->Api(), context_->Window(), width, height, error);
+  if (!target) {
     AddError("OpenGL device: reset failed: " + error);
     renderer_->Invalidate();
     return gfx::kInvalidCall;
   }
-  buffers_ = std::move(buffers);
-  renderer_->SetTarget(buffers_->Back(), buffers_->Width(), buffers_->Height());
+  renderer_->SetTarget(nullptr);
+  target_ = std::move(target);
+  renderer_->SetTarget(target_.get());
+  presented_.clear();
   inScene_ = false;
   // A reset returns every state to its default, as on the reference device.
   ResetState();
@@ -181,8 +189,8 @@ HResult GlDevice::Reset(const gfx::PresentParameters& params) {
 HResult GlDevice::Clear(uint32_t flags, uint32_t color, float, uint32_t) {
   if ((flags & gfx::kClearTarget) == 0) return gfx::kOk;  // there is no depth or stencil buffer
   const GlApi& gl = BeginGlWork();
-  gl.BindFramebuffer(GL_FRAMEBUFFER, buffers_->Back());
-  gl.Disable(GL_SCISSOR_TEST);
+  target_->Bind();
+  target_->Scissor(nullptr);
   gl.ClearColor(static_cast<float>((color >> 16) & 0xFF) / 255.0f,
                 static_cast<float>((color >> 8) & 0xFF) / 255.0f,
                 static_cast<float>(color & 0xFF) / 255.0f, 1.0f);
@@ -203,31 +211,12 @@ HResult GlDevice::EndScene() {
 }
 
 HResult GlDevice::Present() {
-  const GlApi& gl = BeginGlWork();
-  SDL_Window* window = context_->Window();
-  int windowWidth = 0;
-  int windowHeight = 0;
-  SDL_GL_GetDrawableSize(window, &windowWidth, &windowHeight);
-  const int width = buffers_->Width();
-  const int height = buffers_->Height();
-  const Viewport shown = PresentViewport(width, height, windowWidth, windowHeight);
-  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (shown.width != windowWidth || shown.height != windowHeight) {
-    gl.Viewport(0, 0, windowWidth, windowHeight);
-    gl.Disable(GL_SCISSOR_TEST);
-    gl.ClearColor(0, 0, 0, 1);
-    gl.Clear(GL_COLOR_BUFFER_BIT);
-  }
-  if (shown.width > 0) {
-    const bool exact = shown.width == width && shown.height == height;
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, buffers_->Back());
-    // The back buffer holds its top row first; the window wants it last.
-    gl.BlitFramebuffer(0, 0, width, height, shown.x, shown.y + shown.height, shown.x + shown.width,
-                       shown.y, GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
-  }
-  SDL_GL_SwapWindow(window);
-  buffers_->Flip();
-  renderer_->SetTarget(buffers_->Back(), width, height);
+  BeginGlWork();
+  if (readback_ == FrameReadback::On) presented_ = target_->Read();
+  target_->Present();
+  // A window that changed its size may now need the offscreen buffer, or
+  // no longer need it.
+  if (target_->Choose()) renderer_->SetTarget(target_.get());
   return gfx::kOk;
 }
 
@@ -407,8 +396,8 @@ HResult GlDevice::DrawPrimitive(gfx::PrimitiveType type, uint32_t startVertex,
       lines ? PipelineState::Primitives::Lines : PipelineState::Primitives::Triangles;
   if (lines) {
     // Half a pixel in clip units is one over the size.
-    const float halfX = 1.0f / static_cast<float>(buffers_->Width());
-    const float halfY = 1.0f / static_cast<float>(buffers_->Height());
+    const float halfX = 1.0f / static_cast<float>(target_->Width());
+    const float halfY = 1.0f / static_cast<float>(target_->Height());
     for (BatchVertex& vertex : scratch_) ShiftToIntegerCentres(vertex, halfX, halfY);
   }
   BatchVertex* out = renderer_->Append(pipeline_, VerticesWritten(type, primitiveCount));
@@ -501,11 +490,12 @@ std::unique_ptr<gfx::Font> GlDevice::CreateFont(int32_t height, int32_t weight) 
 }
 
 FrameImage GlDevice::PresentedFrame() {
-  BeginGlWork();
   FrameImage image;
-  image.width = buffers_->Width();
-  image.height = buffers_->Height();
-  image.argb = buffers_->Read(buffers_->Front());
+  image.width = target_->Width();
+  image.height = target_->Height();
+  image.argb = presented_;
+  image.argb.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height),
+                    0xFF000000u);
   return image;
 }
 
@@ -581,8 +571,8 @@ void GlDevice::DrawGlyphs(GLuint atlas, std::span<const GlyphQuad> quads, uint32
   text.cull = gfx::Cull::None;
   text.primitives = PipelineState::Primitives::Triangles;
 
-  const float sx = 2.0f / static_cast<float>(buffers_->Width());
-  const float sy = 2.0f / static_cast<float>(buffers_->Height());
+  const float sx = 2.0f / static_cast<float>(target_->Width());
+  const float sy = 2.0f / static_cast<float>(target_->Height());
   const uint8_t rgba[4] = {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8),
                            static_cast<uint8_t>(color), static_cast<uint8_t>(color >> 24)};
   auto corner = [&](float x, float y, float u, float v) {

@@ -9,10 +9,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/gl/back_buffers.h"
 #include "platform/gl/batch_renderer.h"
+#include "platform/gl/frame_readback.h"
 #include "platform/gl/gl_context.h"
 #include "platform/gl/pipeline_state.h"
+#include "platform/gl/render_target.h"
 #include "ports/graphics_device.h"
 
 namespace glp {
@@ -43,10 +44,11 @@ class GlDevice : public gfx::Device {
   // Creates the GL context on the window and the back buffer; logs and
   // returns kFail when that is impossible.
   static gfx::HResult Create(SDL_Window* window, const gfx::PresentParameters& params,
-                             std::unique_ptr<gfx::Device>& out);
+                             FrameReadback readback, std::unique_ptr<gfx::Device>& out);
   // The same on a context of exactly that version (to test the older path).
   static gfx::HResult Create(SDL_Window* window, const gfx::PresentParameters& params,
-                             ContextVersion version, std::unique_ptr<gfx::Device>& out);
+                             ContextVersion version, FrameReadback readback,
+                             std::unique_ptr<gfx::Device>& out);
   ~GlDevice() override;
 
   gfx::HResult TestCooperativeLevel() override;
@@ -76,7 +78,8 @@ class GlDevice : public gfx::Device {
                                                std::unique_ptr<gfx::Texture>& out) override;
   std::unique_ptr<gfx::Font> CreateFont(int32_t height, int32_t weight) override;
 
-  // The image of the last Present (black before the first one).
+  // The image of the last Present while frames are read back (black before
+  // the first one, or when they are not).
   FrameImage PresentedFrame();
   // Writes the image of the last Present as a PNG file; false (logged) when
   // it cannot be written.
@@ -86,6 +89,8 @@ class GlDevice : public gfx::Device {
   void SetBatching(bool enabled);
   size_t DrawCalls() const { return renderer_->DrawCalls(); }
   const GlContext& Context() const { return *context_; }
+  // Whether the device draws straight into the window (else offscreen).
+  bool DrawsIntoWindow() const { return target_->Direct(); }
 
   // For the resources of this device.
   void FlushBatch();
@@ -101,10 +106,10 @@ class GlDevice : public gfx::Device {
 
  private:
   static gfx::HResult Create(std::unique_ptr<GlContext> context, const std::string& error,
-                             const gfx::PresentParameters& params,
+                             const gfx::PresentParameters& params, FrameReadback readback,
                              std::unique_ptr<gfx::Device>& out);
   GlDevice(std::unique_ptr<GlContext> context, std::unique_ptr<BatchRenderer> renderer,
-           std::unique_ptr<BackBuffers> buffers);
+           std::unique_ptr<RenderTarget> target, FrameReadback readback);
   void ResetState();
   gfx::HResult CreateTexture(std::string_view bytes, gfx::Format format, bool convert,
                              std::unique_ptr<gfx::Texture>& out);
@@ -112,7 +117,9 @@ class GlDevice : public gfx::Device {
 
   std::unique_ptr<GlContext> context_;
   std::unique_ptr<BatchRenderer> renderer_;
-  std::unique_ptr<BackBuffers> buffers_;
+  std::unique_ptr<RenderTarget> target_;
+  FrameReadback readback_;
+  std::vector<uint32_t> presented_;  // the last frame shown, while read back
   bool batching_ = true;
   bool inScene_ = false;
 

@@ -88,7 +88,7 @@ gfx::HResult GlSystem::CreateDevice(uint32_t adapter, gfx::GameWindow* window,
     AddError("OpenGL device: no window to draw in");
     return gfx::kInvalidCall;
   }
-  return GlDevice::Create(target->sdl, params, out);
+  return GlDevice::Create(target->sdl, params, readback_, out);
 }
 
 uint64_t GlSystem::QueryVideoMemory() {

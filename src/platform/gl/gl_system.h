@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/gl/frame_readback.h"
 #include "platform/sdl/game_window.h"
 #include "ports/graphics_device.h"
 
@@ -10,7 +11,8 @@ namespace glp {
 // The one adapter: the display SDL reports, in 32-bit colour.
 class GlSystem : public gfx::System {
  public:
-  explicit GlSystem(gfx::GameWindow* window) : window_(window) {}
+  explicit GlSystem(gfx::GameWindow* window, FrameReadback readback = FrameReadback::Off)
+      : window_(window), readback_(readback) {}
 
   uint32_t GetAdapterCount() override;
   gfx::DisplayMode GetAdapterDisplayMode(uint32_t adapter) override;
@@ -26,6 +28,7 @@ class GlSystem : public gfx::System {
   int Display() const;
 
   gfx::GameWindow* window_;
+  FrameReadback readback_;
 };
 
 }  // namespace glp
