@@ -56,7 +56,7 @@ namespace glp {
   X(PFNGLBUFFERDATAPROC, BufferData, glBufferData)                                        \
   X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer, glVertexAttribPointer)             \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray, glEnableVertexAttribArray) \
-  X(PFNGLDRAWARRAYSPROC, DrawArrays, glDrawArrays)                                        \
+  X(PFNGLDRAWELEMENTSPROC, DrawElements, glDrawElements)                                  \
   X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers, glGenFramebuffers)                         \
   X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers, glDeleteFramebuffers)                \
   X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer, glBindFramebuffer)                         \

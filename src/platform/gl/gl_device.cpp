@@ -9,7 +9,6 @@
 #include "platform/gl/gl_vertex_buffer.h"
 #include "platform/gl/image_decoder.h"
 #include "platform/gl/pixel_format.h"
-#include "platform/gl/primitive_expansion.h"
 #include "platform/gl/vertex_transform.h"
 #include "ports/file_system.h"
 #include "support/log.h"
@@ -163,8 +162,7 @@ HResult GlDevice::TestCooperativeLevel() {
 }
 
 HResult GlDevice::Reset(const gfx::PresentParameters& params) {
-  context_->MakeCurrent();
-  renderer_->Flush();
+  BeginGlWork();
   int width = 0;
   int height = 0;
   BackBufferSize(context_->Window(), params, width, height);
@@ -188,13 +186,8 @@ HResult GlDevice::Reset(const gfx::PresentParameters& params) {
 
 HResult GlDevice::Clear(uint32_t flags, uint32_t color, float, uint32_t) {
   if ((flags & gfx::kClearTarget) == 0) return gfx::kOk;  // there is no depth or stencil buffer
-  const GlApi& gl = BeginGlWork();
-  target_->Bind();
-  target_->Scissor(nullptr);
-  gl.ClearColor(static_cast<float>((color >> 16) & 0xFF) / 255.0f,
-                static_cast<float>((color >> 8) & 0xFF) / 255.0f,
-                static_cast<float>(color & 0xFF) / 255.0f, 1.0f);
-  gl.Clear(GL_COLOR_BUFFER_BIT);
+  recording_.RecordClear(color, target_->Whole());
+  if (!batching_) FlushBatch();
   return gfx::kOk;
 }
 
@@ -377,33 +370,60 @@ HResult GlDevice::DrawPrimitive(gfx::PrimitiveType type, uint32_t startVertex,
       primitiveCount == 0) {
     return gfx::kInvalidCall;
   }
-  const bool lines = type == gfx::PrimitiveType::LineStrip;
-  if (!lines && type != gfx::PrimitiveType::TriangleStrip &&
-      type != gfx::PrimitiveType::TriangleFan) {
-    return gfx::kInvalidCall;
+  Pattern pattern = Pattern::TriangleStrip;
+  switch (type) {
+    case gfx::PrimitiveType::LineStrip:
+      pattern = Pattern::LineStrip;
+      break;
+    case gfx::PrimitiveType::TriangleStrip:
+      pattern = Pattern::TriangleStrip;
+      break;
+    case gfx::PrimitiveType::TriangleFan:
+      pattern = Pattern::TriangleFan;
+      break;
+    default:
+      return gfx::kInvalidCall;
   }
   const uint64_t first = streamOffset_ / sizeof(gfx::Vertex) + uint64_t{startVertex};
-  const uint64_t count = VerticesRead(type, primitiveCount);
+  const uint64_t count = VerticesOf(pattern, primitiveCount);
   if ((first + count) * sizeof(gfx::Vertex) > stream_->Length()) return gfx::kInvalidCall;
 
-  context_->MakeCurrent();  // appending may draw the previous batch
-  const gfx::Matrix& clip = Clip();
-  scratch_.resize(count);
   const gfx::Vertex* source = stream_->Data() + first;
-  for (uint64_t i = 0; i < count; ++i) TransformVertex(clip, source[i], lighting_, scratch_[i]);
+  // A long strip or fan is recorded in pieces that each fit in a batch; a
+  // strip's pieces start at even triangles, which keep the first winding.
+  constexpr uint32_t kPiece = 1u << 14;
+  for (uint32_t done = 0; done < primitiveCount; done += kPiece) {
+    RecordPiece(pattern, source, done, std::min(kPiece, primitiveCount - done));
+  }
+  if (!batching_) FlushBatch();
+  return gfx::kOk;
+}
 
-  pipeline_.primitives =
-      lines ? PipelineState::Primitives::Lines : PipelineState::Primitives::Triangles;
-  if (lines) {
+void GlDevice::RecordPiece(Pattern pattern, const gfx::Vertex* source, uint32_t done,
+                           uint32_t primitives) {
+  const uint32_t count = VerticesOf(pattern, primitives);
+  if (recording_.VertexCount() + count > kRecordingLimit) FlushBatch();
+  const gfx::Matrix& clip = Clip();
+  BatchVertex* out = recording_.Reserve(count);
+  if (pattern == Pattern::TriangleFan) {
+    // Every triangle of a fan starts at its first vertex.
+    TransformVertex(clip, source[0], lighting_, out[0]);
+    for (uint32_t i = 1; i < count; ++i) {
+      TransformVertex(clip, source[done + i], lighting_, out[i]);
+    }
+  } else {
+    for (uint32_t i = 0; i < count; ++i) TransformVertex(clip, source[done + i], lighting_, out[i]);
+  }
+  if (pattern == Pattern::LineStrip) {
     // Half a pixel in clip units is one over the size.
     const float halfX = 1.0f / static_cast<float>(target_->Width());
     const float halfY = 1.0f / static_cast<float>(target_->Height());
-    for (BatchVertex& vertex : scratch_) ShiftToIntegerCentres(vertex, halfX, halfY);
+    for (uint32_t i = 0; i < count; ++i) ShiftToIntegerCentres(out[i], halfX, halfY);
   }
-  BatchVertex* out = renderer_->Append(pipeline_, VerticesWritten(type, primitiveCount));
-  ExpandPrimitives(type, primitiveCount, scratch_.data(), out);
-  if (!batching_) FlushBatch();
-  return gfx::kOk;
+  const PixelBox bounds = ClipSpaceBounds(out, count, target_->Width(), target_->Height());
+  // What lies wholly outside the target draws nothing.
+  if (bounds.Empty()) return;
+  recording_.Commit(pipeline_, pattern, primitives, bounds);
 }
 
 HResult GlDevice::CreateTextureFromFile(const std::string& path,
@@ -522,25 +542,25 @@ void GlDevice::SetBatching(bool enabled) {
 }
 
 void GlDevice::FlushBatch() {
-  if (!renderer_->Pending()) return;
+  if (recording_.Empty()) return;
   context_->MakeCurrent();
-  renderer_->Flush();
+  renderer_->Draw(recording_);
+  recording_.Reset();
 }
 
 const GlApi& GlDevice::BeginGlWork() {
+  FlushBatch();
   context_->MakeCurrent();
-  renderer_->Flush();
   renderer_->Invalidate();
   return context_->Api();
 }
 
 void GlDevice::ReleaseTexture(GlTexture* texture) {
   if (textures_.erase(texture) == 0) return;
-  context_->MakeCurrent();
+  // Draws waiting to be drawn may still sample it.
+  const GlApi& gl = BeginGlWork();
   const GLuint name = texture->Name();
-  renderer_->FlushIfUsing(name);
-  renderer_->Invalidate();
-  context_->Api().DeleteTextures(1, &name);
+  gl.DeleteTextures(1, &name);
   if (texture_ == texture) {
     texture_ = nullptr;
     pipeline_.texture = 0;
@@ -555,8 +575,6 @@ void GlDevice::ReleaseVertexBuffer(GlVertexBuffer* buffer) {
 void GlDevice::ReleaseFont(GlFont* font) { fonts_.erase(font); }
 
 void GlDevice::DrawGlyphs(GLuint atlas, std::span<const GlyphQuad> quads, uint32_t color) {
-  if (quads.empty()) return;
-  context_->MakeCurrent();
   PipelineState text;
   text.texture = atlas;
   text.colorOp = gfx::TextureOp::Modulate;
@@ -569,10 +587,11 @@ void GlDevice::DrawGlyphs(GLuint atlas, std::span<const GlyphQuad> quads, uint32
   text.srcBlend = gfx::Blend::SrcAlpha;
   text.destBlend = gfx::Blend::InvSrcAlpha;
   text.cull = gfx::Cull::None;
-  text.primitives = PipelineState::Primitives::Triangles;
 
-  const float sx = 2.0f / static_cast<float>(target_->Width());
-  const float sy = 2.0f / static_cast<float>(target_->Height());
+  const int width = target_->Width();
+  const int height = target_->Height();
+  const float sx = 2.0f / static_cast<float>(width);
+  const float sy = 2.0f / static_cast<float>(height);
   const uint8_t rgba[4] = {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8),
                            static_cast<uint8_t>(color), static_cast<uint8_t>(color >> 24)};
   auto corner = [&](float x, float y, float u, float v) {
@@ -580,18 +599,27 @@ void GlDevice::DrawGlyphs(GLuint atlas, std::span<const GlyphQuad> quads, uint32
     std::copy(rgba, rgba + 4, vertex.rgba);
     return vertex;
   };
-  BatchVertex* out = renderer_->Append(text, quads.size() * 6);
-  for (const GlyphQuad& q : quads) {
-    const BatchVertex tl = corner(q.left, q.top, q.u0, q.v0);
-    const BatchVertex tr = corner(q.right, q.top, q.u1, q.v0);
-    const BatchVertex bl = corner(q.left, q.bottom, q.u0, q.v1);
-    const BatchVertex br = corner(q.right, q.bottom, q.u1, q.v1);
-    *out++ = tl;
-    *out++ = bl;
-    *out++ = tr;
-    *out++ = tr;
-    *out++ = bl;
-    *out++ = br;
+  const PixelBox whole = target_->Whole();
+  constexpr size_t kPiece = kRecordingLimit / 4;
+  for (size_t done = 0; done < quads.size(); done += kPiece) {
+    const std::span<const GlyphQuad> piece =
+        quads.subspan(done, std::min(kPiece, quads.size() - done));
+    if (recording_.VertexCount() + piece.size() * 4 > kRecordingLimit) FlushBatch();
+    BatchVertex* out = recording_.Reserve(static_cast<uint32_t>(piece.size() * 4));
+    PixelBox bounds;
+    for (const GlyphQuad& q : piece) {
+      *out++ = corner(q.left, q.top, q.u0, q.v0);
+      *out++ = corner(q.left, q.bottom, q.u0, q.v1);
+      *out++ = corner(q.right, q.top, q.u1, q.v0);
+      *out++ = corner(q.right, q.bottom, q.u1, q.v1);
+      bounds.Merge(
+          PixelBox{static_cast<int>(std::floor(q.left)), static_cast<int>(std::floor(q.top)),
+                   static_cast<int>(std::ceil(q.right)), static_cast<int>(std::ceil(q.bottom))});
+    }
+    bounds = bounds.ClippedTo(whole);
+    if (!bounds.Empty()) {
+      recording_.Commit(text, Pattern::QuadList, static_cast<uint32_t>(piece.size()), bounds);
+    }
   }
   if (!batching_) FlushBatch();
 }

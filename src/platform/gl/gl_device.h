@@ -11,6 +11,7 @@
 
 #include "platform/gl/batch_renderer.h"
 #include "platform/gl/frame_readback.h"
+#include "platform/gl/frame_recording.h"
 #include "platform/gl/gl_context.h"
 #include "platform/gl/pipeline_state.h"
 #include "platform/gl/render_target.h"
@@ -35,10 +36,10 @@ struct FrameImage {
   std::vector<uint32_t> argb;
 };
 
-// The graphics device on OpenGL. Draws go through a batch: each draw's
-// vertices are transformed on the CPU and appended, and the batch is drawn
-// when the pipeline state of the next draw differs, before a texture is read
-// or changed, and at Present.
+// The graphics device on OpenGL. Draws are recorded: each draw's vertices
+// are transformed on the CPU into the frame's recording, which is drawn with
+// one upload at Present, before GL objects change, and whenever it grows past
+// a bound (so that no frame, string or polygon needs more memory than that).
 class GlDevice : public gfx::Device {
  public:
   // Creates the GL context on the window and the back buffer; logs and
@@ -93,6 +94,7 @@ class GlDevice : public gfx::Device {
   bool DrawsIntoWindow() const { return target_->Direct(); }
 
   // For the resources of this device.
+  // Draws what is recorded so far.
   void FlushBatch();
   void ReleaseTexture(GlTexture* texture);
   void ReleaseVertexBuffer(GlVertexBuffer* buffer);
@@ -105,12 +107,17 @@ class GlDevice : public gfx::Device {
   const GlApi& BeginGlWork();
 
  private:
+  // Frames up to this many vertices (16,384 pictures) are recorded whole.
+  static constexpr uint32_t kRecordingLimit = 1u << 16;
+
   static gfx::HResult Create(std::unique_ptr<GlContext> context, const std::string& error,
                              const gfx::PresentParameters& params, FrameReadback readback,
                              std::unique_ptr<gfx::Device>& out);
   GlDevice(std::unique_ptr<GlContext> context, std::unique_ptr<BatchRenderer> renderer,
            std::unique_ptr<RenderTarget> target, FrameReadback readback);
   void ResetState();
+  // Records primitives [done, done + primitives) of a draw from source.
+  void RecordPiece(Pattern pattern, const gfx::Vertex* source, uint32_t done, uint32_t primitives);
   gfx::HResult CreateTexture(std::string_view bytes, gfx::Format format, bool convert,
                              std::unique_ptr<gfx::Texture>& out);
   const gfx::Matrix& Clip();
@@ -137,7 +144,7 @@ class GlDevice : public gfx::Device {
   gfx::Matrix clip_;
   bool clipDirty_ = true;
 
-  std::vector<BatchVertex> scratch_;
+  FrameRecording recording_;
   std::unordered_set<GlTexture*> textures_;
   std::unordered_set<GlVertexBuffer*> vertexBuffers_;
   std::unordered_set<GlFont*> fonts_;

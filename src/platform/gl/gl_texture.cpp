@@ -33,9 +33,8 @@ gfx::LockedRect GlTexture::LockRect(const gfx::Rect& rect) {
       static_cast<uint32_t>(rect.bottom) > height_) {
     return {};
   }
-  // Reading pixels is a synchronisation point: draws waiting in a batch go
-  // first, as they would on a device that reads back from video memory.
-  if (owner_ != nullptr) owner_->FlushBatch();
+  // The pixels are the CPU copy, which drawing never writes: nothing waiting
+  // to be drawn has to go first.
   locked_ = true;
   const size_t offset = size_t{static_cast<uint32_t>(rect.top)} * pitch_ +
                         size_t{static_cast<uint32_t>(rect.left)} * bytesPerPixel_;
