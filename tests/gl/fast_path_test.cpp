@@ -197,4 +197,15 @@ TEST_F(GlFastPathTest, DrawingIntoTheWindowMatchesTheOffscreenBuffer) {
   EXPECT_TRUE(Same(window[0], offscreen[0]));
 }
 
+TEST_F(GlFastPathTest, ShortcutsLeaveEveryPixelAsTheyWouldBe) {
+  const std::vector<glp::FrameImage> quick = Frames({0, 1});
+  const glp::ShortcutCounts taken = gl_->Shortcuts();
+  gl_->SetShortcuts(false);
+  const std::vector<glp::FrameImage> plain = Frames({0, 1});
+  EXPECT_TRUE(Same(quick[0], plain[0]));
+  EXPECT_TRUE(Same(quick[1], plain[1]));
+  // The frame loop's black rectangle became a clear.
+  EXPECT_EQ(taken.fillsAsClears, 2u);
+}
+
 }  // namespace

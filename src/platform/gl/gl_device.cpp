@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/gl/draw_analysis.h"
 #include "platform/gl/gl_font.h"
 #include "platform/gl/gl_texture.h"
 #include "platform/gl/gl_vertex_buffer.h"
@@ -423,6 +424,16 @@ void GlDevice::RecordPiece(Pattern pattern, const gfx::Vertex* source, uint32_t 
   const PixelBox bounds = ClipSpaceBounds(out, count, target_->Width(), target_->Height());
   // What lies wholly outside the target draws nothing.
   if (bounds.Empty()) return;
+  if (shortcuts_ && pattern != Pattern::LineStrip) {
+    // One opaque colour over the whole target is a clear, which also spares
+    // drawing what it hides.
+    if (const std::optional<uint32_t> fill = WholeTargetFill(pipeline_, pattern, primitives, out,
+                                                             target_->Width(), target_->Height())) {
+      recording_.RecordClear(*fill, target_->Whole());
+      ++shortcutCounts_.fillsAsClears;
+      return;
+    }
+  }
   recording_.Commit(pipeline_, pattern, primitives, bounds);
 }
 
@@ -539,6 +550,11 @@ bool GlDevice::SaveBackBufferPng(const std::string& path) {
 void GlDevice::SetBatching(bool enabled) {
   FlushBatch();
   batching_ = enabled;
+}
+
+void GlDevice::SetShortcuts(bool enabled) {
+  FlushBatch();
+  shortcuts_ = enabled;
 }
 
 void GlDevice::FlushBatch() {

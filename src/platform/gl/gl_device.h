@@ -29,6 +29,12 @@ struct GlyphQuad {
   float u0, v0, u1, v1;
 };
 
+// How often the device took each shortcut that leaves the pixels as they
+// would be without it.
+struct ShortcutCounts {
+  size_t fillsAsClears = 0;   // one opaque colour over the whole target
+};
+
 // A back buffer read back: 0xAARRGGBB pixels, rows top to bottom.
 struct FrameImage {
   int width = 0;
@@ -86,8 +92,11 @@ class GlDevice : public gfx::Device {
   // it cannot be written.
   bool SaveBackBufferPng(const std::string& path);
 
-  // With batching off every draw is drawn at once (to compare the output).
+  // With batching off every draw is drawn at once, with shortcuts off every
+  // draw is drawn as it comes (to compare the output).
   void SetBatching(bool enabled);
+  void SetShortcuts(bool enabled);
+  const ShortcutCounts& Shortcuts() const { return shortcutCounts_; }
   size_t DrawCalls() const { return renderer_->DrawCalls(); }
   const GlContext& Context() const { return *context_; }
   // Whether the device draws straight into the window (else offscreen).
@@ -128,6 +137,8 @@ class GlDevice : public gfx::Device {
   FrameReadback readback_;
   std::vector<uint32_t> presented_;  // the last frame shown, while read back
   bool batching_ = true;
+  bool shortcuts_ = true;
+  ShortcutCounts shortcutCounts_;
   bool inScene_ = false;
 
   // The device state as the caller set it.
