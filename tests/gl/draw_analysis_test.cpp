@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gl/texel_opacity.h"
+
 namespace {
 
 using glp::BatchVertex;
@@ -111,6 +113,64 @@ TEST(WholeTargetFill, TakesFansAboutADiagonalAndOnlyQuads) {
   EXPECT_TRUE(glp::WholeTargetFill(state, Pattern::TriangleFan, 2, fan.data(), kWidth, kHeight));
   EXPECT_FALSE(
       glp::WholeTargetFill(state, Pattern::TriangleStrip, 1, strip.data(), kWidth, kHeight));
+}
+
+// A picture of texels (8, 4) to (16, 12) of a 32 x 16 texture, inset by
+// half a texel as the engine draws it.
+std::vector<BatchVertex> Picture() {
+  std::vector<BatchVertex> quad = Quad(0, 0, 8, 8, 0xFFFFFFFF);
+  const float u[2] = {8.5f / 32, 15.5f / 32};
+  const float v[2] = {4.5f / 16, 11.5f / 16};
+  for (int i = 0; i < 4; ++i) {
+    quad[i].u = u[i / 2];
+    quad[i].v = v[i % 2];
+  }
+  return quad;
+}
+
+TEST(SampledTexels, PointSamplingReadsTheTexelsShownLinearTheirNeighboursToo) {
+  PipelineState state;
+  const std::vector<BatchVertex> quad = Picture();
+  EXPECT_EQ(glp::SampledTexels(state, quad.data(), 4, 32, 16), (glp::PixelBox{8, 4, 16, 12}));
+  state.magFilter = gfx::TextureFilter::Linear;
+  EXPECT_EQ(glp::SampledTexels(state, quad.data(), 4, 32, 16), (glp::PixelBox{7, 3, 17, 13}));
+  // At the texture's edge linear filtering wraps round to the other side.
+  std::vector<BatchVertex> edge = quad;
+  for (BatchVertex& v : edge) v.u -= 8.0f / 32;
+  EXPECT_EQ(glp::SampledTexels(state, edge.data(), 4, 32, 16), std::nullopt);
+  state.magFilter = gfx::TextureFilter::Anisotropic;
+  EXPECT_EQ(glp::SampledTexels(state, quad.data(), 4, 32, 16), std::nullopt);
+}
+
+TEST(OutputOpaque, NeedsOpaqueTexelsAndOpaqueVerticesWhereTheStageUsesThem) {
+  PipelineState state = Rectangle();
+  state.texture = 3;
+  std::vector<BatchVertex> quad = Picture();
+  EXPECT_TRUE(glp::OutputOpaque(state, quad.data(), 4, true));
+  EXPECT_FALSE(glp::OutputOpaque(state, quad.data(), 4, false));
+  quad[2].rgba[3] = 254;
+  EXPECT_FALSE(glp::OutputOpaque(state, quad.data(), 4, true));
+  // The texture's alpha alone.
+  state.alphaOp = gfx::TextureOp::SelectArg1;
+  EXPECT_TRUE(glp::OutputOpaque(state, quad.data(), 4, true));
+  state.alphaArg1 = gfx::TextureArg::Temp;
+  EXPECT_FALSE(glp::OutputOpaque(state, quad.data(), 4, true));
+}
+
+TEST(TexelOpacity, AnswersForEveryTexelOfTheBox) {
+  constexpr uint32_t kSide = 70;  // rows longer than one word of bits
+  std::vector<uint8_t> rgba(kSide * kSide * 4, 255);
+  const auto clear = [&](uint32_t x, uint32_t y) { rgba[(y * kSide + x) * 4 + 3] = 254; };
+  EXPECT_TRUE(glp::TexelOpacity(rgba, kSide, kSide).Opaque({0, 0, 70, 70}));
+  clear(66, 5);
+  const glp::TexelOpacity opacity(rgba, kSide, kSide);
+  EXPECT_TRUE(opacity.Opaque({0, 0, 66, 70}));
+  EXPECT_TRUE(opacity.Opaque({60, 6, 70, 70}));
+  EXPECT_FALSE(opacity.Opaque({60, 0, 70, 6}));
+  EXPECT_FALSE(opacity.Opaque({66, 5, 67, 6}));
+  EXPECT_FALSE(opacity.Opaque({0, 0, 70, 70}));
+  std::fill(rgba.begin(), rgba.end(), 0);
+  EXPECT_FALSE(glp::TexelOpacity(rgba, kSide, kSide).Opaque({3, 3, 4, 4}));
 }
 
 }  // namespace

@@ -204,8 +204,10 @@ TEST_F(GlFastPathTest, ShortcutsLeaveEveryPixelAsTheyWouldBe) {
   const std::vector<glp::FrameImage> plain = Frames({0, 1});
   EXPECT_TRUE(Same(quick[0], plain[0]));
   EXPECT_TRUE(Same(quick[1], plain[1]));
-  // The frame loop's black rectangle became a clear.
+  // The frame loop's black rectangle became a clear, the opaque background
+  // was drawn without blending.
   EXPECT_EQ(taken.fillsAsClears, 2u);
+  EXPECT_GE(taken.unblendedDraws, 2u);
 }
 
 }  // namespace

@@ -99,6 +99,13 @@ bool CoversTarget(Pattern pattern, const BatchVertex* v, int width, int height) 
          bottom >= static_cast<float>(height) - 0.5f + kBeyond;
 }
 
+bool AllAlphaOpaque(const BatchVertex* vertices, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) {
+    if (vertices[i].rgba[3] != 255) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<uint32_t> WholeTargetFill(const PipelineState& state, Pattern pattern,
@@ -131,6 +138,82 @@ std::optional<uint32_t> WholeTargetFill(const PipelineState& state, Pattern patt
   if (*out[3] != 255 || !CoversTarget(pattern, vertices, width, height)) return std::nullopt;
   return 0xFF000000u | static_cast<uint32_t>(*out[0]) << 16 | static_cast<uint32_t>(*out[1]) << 8 |
          static_cast<uint32_t>(*out[2]);
+}
+
+std::optional<PixelBox> SampledTexels(const PipelineState& state, const BatchVertex* vertices,
+                                      uint32_t count, int textureWidth, int textureHeight) {
+  using gfx::TextureFilter;
+  const auto filters = {state.magFilter, state.minFilter};
+  bool linear = false;
+  for (TextureFilter filter : filters) {
+    // An anisotropic footprint reaches along the slant: no bound here.
+    if (filter == TextureFilter::Anisotropic) return std::nullopt;
+    linear = linear || filter == TextureFilter::Linear;
+  }
+  float uMin = INFINITY, uMax = -INFINITY, vMin = INFINITY, vMax = -INFINITY;
+  for (uint32_t i = 0; i < count; ++i) {
+    uMin = std::fmin(uMin, vertices[i].u);
+    uMax = std::fmax(uMax, vertices[i].u);
+    vMin = std::fmin(vMin, vertices[i].v);
+    vMax = std::fmax(vMax, vertices[i].v);
+  }
+  if (!std::isfinite(uMin) || !std::isfinite(uMax) || !std::isfinite(vMin) ||
+      !std::isfinite(vMax)) {
+    return std::nullopt;
+  }
+  // Samples are interpolated between the corners' coordinates; a margin
+  // covers the rounding of that. Linear filtering also reads the neighbour
+  // beyond each sample's nearest texel centre.
+  constexpr float kMargin = 1.0f / 64;
+  const float reach = linear ? 0.5f : 0.0f;
+  const auto first = [&](float value, int size) {
+    return std::floor(value * static_cast<float>(size) - reach - kMargin);
+  };
+  const auto last = [&](float value, int size) {
+    return std::floor(value * static_cast<float>(size) - reach + kMargin) + (linear ? 1.0f : 0.0f);
+  };
+  const float left = first(uMin, textureWidth);
+  const float top = first(vMin, textureHeight);
+  const float right = last(uMax, textureWidth);
+  const float bottom = last(vMax, textureHeight);
+  if (left < 0 || top < 0 || right >= static_cast<float>(textureWidth) ||
+      bottom >= static_cast<float>(textureHeight)) {
+    return std::nullopt;
+  }
+  return PixelBox{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right) + 1,
+                  static_cast<int>(bottom) + 1};
+}
+
+bool OutputOpaque(const PipelineState& state, const BatchVertex* vertices, uint32_t count,
+                  bool texelsOpaque) {
+  const auto opaque = [&](TextureArg argument) {
+    switch (argument) {
+      case TextureArg::Diffuse:
+      case TextureArg::Current:
+        return AllAlphaOpaque(vertices, count);
+      case TextureArg::Texture:
+        return state.texture == 0 || texelsOpaque;
+      case TextureArg::TFactor:
+        return (state.textureFactor >> 24) == 0xFF;
+      case TextureArg::Temp:
+        return false;
+    }
+    return false;
+  };
+  if (state.colorOp == TextureOp::Disable) return AllAlphaOpaque(vertices, count);
+  switch (state.alphaOp) {
+    case TextureOp::Disable:
+      return AllAlphaOpaque(vertices, count);
+    case TextureOp::SelectArg1:
+      return opaque(state.alphaArg1);
+    case TextureOp::SelectArg2:
+      return opaque(state.alphaArg2);
+    case TextureOp::Modulate:
+      return opaque(state.alphaArg1) && opaque(state.alphaArg2);
+    case TextureOp::Add:
+      return opaque(state.alphaArg1) || opaque(state.alphaArg2);
+  }
+  return false;
 }
 
 }  // namespace glp

@@ -20,4 +20,16 @@ std::optional<uint32_t> WholeTargetFill(const PipelineState& state, Pattern patt
                                         uint32_t primitiveCount, const BatchVertex* vertices,
                                         int width, int height);
 
+// The texels of a texture of that size a draw may sample, counting the
+// neighbours filtering reads; nothing when its coordinates leave the
+// texture, where sampling wraps around to the other side.
+std::optional<PixelBox> SampledTexels(const PipelineState& state, const BatchVertex* vertices,
+                                      uint32_t count, int textureWidth, int textureHeight);
+
+// Whether every fragment of a draw blended with source alpha leaves nothing
+// of what was below it (its alpha comes out exactly one), given whether the
+// texels it samples are all opaque.
+bool OutputOpaque(const PipelineState& state, const BatchVertex* vertices, uint32_t count,
+                  bool texelsOpaque);
+
 }  // namespace glp

@@ -433,8 +433,32 @@ void GlDevice::RecordPiece(Pattern pattern, const gfx::Vertex* source, uint32_t 
       ++shortcutCounts_.fillsAsClears;
       return;
     }
+    // Blending an opaque picture gives its own colours: without blending the
+    // rasteriser need not read what lies below. Small pictures stay in the
+    // batch of their blended neighbours.
+    constexpr int64_t kWorthUnblending = 64 * 64;
+    if (pipeline_.blend && pipeline_.srcBlend == gfx::Blend::SrcAlpha &&
+        pipeline_.destBlend == gfx::Blend::InvSrcAlpha && bounds.Area() >= kWorthUnblending &&
+        OutputOpaque(pipeline_, out, count, TexelsOpaque(out, count))) {
+      PipelineState unblended = pipeline_;
+      unblended.blend = false;
+      unblended.srcBlend = gfx::Blend::One;
+      unblended.destBlend = gfx::Blend::Zero;
+      recording_.Commit(unblended, pattern, primitives, bounds);
+      ++shortcutCounts_.unblendedDraws;
+      return;
+    }
   }
   recording_.Commit(pipeline_, pattern, primitives, bounds);
+}
+
+bool GlDevice::TexelsOpaque(const BatchVertex* vertices, uint32_t count) const {
+  if (texture_ == nullptr) return true;  // the opaque white of no texture
+  const gfx::LevelDesc size = texture_->GetLevelDesc();
+  const int width = static_cast<int>(size.width);
+  const int height = static_cast<int>(size.height);
+  const std::optional<PixelBox> texels = SampledTexels(pipeline_, vertices, count, width, height);
+  return texture_->Opacity().Opaque(texels ? *texels : PixelBox{0, 0, width, height});
 }
 
 HResult GlDevice::CreateTextureFromFile(const std::string& path,
@@ -503,7 +527,8 @@ HResult GlDevice::CreateTexture(std::string_view bytes, gfx::Format format, bool
     return gfx::kOutOfVideoMemory;
   }
   auto texture = std::make_unique<GlTexture>(this, name, image->width, image->height, format,
-                                             std::move(pixels));
+                                             std::move(pixels),
+                                             TexelOpacity(rgba, image->width, image->height));
   textures_.insert(texture.get());
   out = std::move(texture);
   return gfx::kOk;

@@ -33,6 +33,7 @@ struct GlyphQuad {
 // would be without it.
 struct ShortcutCounts {
   size_t fillsAsClears = 0;   // one opaque colour over the whole target
+  size_t unblendedDraws = 0;  // opaque pictures drawn without blending
 };
 
 // A back buffer read back: 0xAARRGGBB pixels, rows top to bottom.
@@ -127,6 +128,8 @@ class GlDevice : public gfx::Device {
   void ResetState();
   // Records primitives [done, done + primitives) of a draw from source.
   void RecordPiece(Pattern pattern, const gfx::Vertex* source, uint32_t done, uint32_t primitives);
+  // Whether the texels the vertices sample from the bound texture are opaque.
+  bool TexelsOpaque(const BatchVertex* vertices, uint32_t count) const;
   gfx::HResult CreateTexture(std::string_view bytes, gfx::Format format, bool convert,
                              std::unique_ptr<gfx::Texture>& out);
   const gfx::Matrix& Clip();

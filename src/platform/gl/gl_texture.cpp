@@ -6,7 +6,7 @@
 namespace glp {
 
 GlTexture::GlTexture(GlDevice* owner, GLuint name, uint32_t width, uint32_t height,
-                     gfx::Format format, std::vector<uint8_t> pixels)
+                     gfx::Format format, std::vector<uint8_t> pixels, TexelOpacity opacity)
     : owner_(owner),
       name_(name),
       width_(width),
@@ -14,7 +14,8 @@ GlTexture::GlTexture(GlDevice* owner, GLuint name, uint32_t width, uint32_t heig
       format_(format),
       bytesPerPixel_(BytesPerPixel(format).value_or(4)),
       pitch_(width * bytesPerPixel_),
-      pixels_(std::move(pixels)) {}
+      pixels_(std::move(pixels)),
+      opacity_(std::move(opacity)) {}
 
 GlTexture::~GlTexture() {
   if (owner_ != nullptr) owner_->ReleaseTexture(this);
