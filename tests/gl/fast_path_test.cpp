@@ -74,7 +74,7 @@ class Scene {
                   static_cast<float>(next() % kHeight) + 0.5f, 20, 12, 0x8000FF80);
       }
     }
-    Triangle(frame);
+    Triangle();
     font_->DrawText("Quay 7", 4, 50, 0xFFFFFFFF);
     font_->DrawText("ab", 40 + frame, 20, 0xC0FF4000);
   }
@@ -134,11 +134,10 @@ class Scene {
           true);
   }
 
-  void Triangle(int frame) {
-    const float shift = static_cast<float>(frame);
-    shapes_.push_back(test_.Buffer({{60 + shift, 40, 1, 0xFFFF0000, 0, 0},
-                                    {90 + shift, 44, 1, 0x8000FF00, 1, 0},
-                                    {70 + shift, 75, 1, 0xFF0000FF, 0, 1}}));
+  void Triangle() {
+    shapes_.push_back(test_.Buffer({{60, 40, 1, 0xFFFF0000, 0, 0},
+                                    {90, 44, 1, 0x8000FF00, 1, 0},
+                                    {70, 75, 1, 0xFF0000FF, 0, 1}}));
     device_.SetTexture(0, translucent_.get());
     device_.SetStreamSource(0, shapes_.back().get(), 0, sizeof(gfx::Vertex));
     device_.DrawPrimitive(gfx::PrimitiveType::TriangleFan, 0, 1);
@@ -198,16 +197,19 @@ TEST_F(GlFastPathTest, DrawingIntoTheWindowMatchesTheOffscreenBuffer) {
 }
 
 TEST_F(GlFastPathTest, ShortcutsLeaveEveryPixelAsTheyWouldBe) {
-  const std::vector<glp::FrameImage> quick = Frames({0, 1});
+  // The first frame makes its glyphs, so it is drawn in parts and compares
+  // with nothing; the next one is the same drawing, then parts move.
+  const std::initializer_list<int> frames = {0, 0, 1, 1, 2};
+  const std::vector<glp::FrameImage> quick = Frames(frames);
   const glp::ShortcutCounts taken = gl_->Shortcuts();
   gl_->SetShortcuts(false);
-  const std::vector<glp::FrameImage> plain = Frames({0, 1});
-  EXPECT_TRUE(Same(quick[0], plain[0]));
-  EXPECT_TRUE(Same(quick[1], plain[1]));
+  const std::vector<glp::FrameImage> plain = Frames(frames);
+  for (size_t i = 0; i < quick.size(); ++i) EXPECT_TRUE(Same(quick[i], plain[i])) << "frame " << i;
   // The frame loop's black rectangle became a clear, the opaque background
-  // was drawn without blending.
-  EXPECT_EQ(taken.fillsAsClears, 2u);
-  EXPECT_GE(taken.unblendedDraws, 2u);
+  // was drawn without blending, the second frame 1 was not drawn again.
+  EXPECT_EQ(taken.fillsAsClears, 5u);
+  EXPECT_GE(taken.unblendedDraws, 5u);
+  EXPECT_EQ(taken.repeatedFrames, 1u);
 }
 
 }  // namespace

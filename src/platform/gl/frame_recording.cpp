@@ -157,6 +157,17 @@ bool SameDraw(const FrameRecording& a, const RecordedDraw& drawA, const FrameRec
 PixelBox ChangedBox(const FrameRecording& previous, const FrameRecording& current) {
   const std::vector<RecordedDraw>& before = previous.Draws();
   const std::vector<RecordedDraw>& now = current.Draws();
+  PixelBox changed;
+  if (before.size() == now.size()) {
+    // The same sequence of draws, some of them moved or changed: each
+    // changes the pixels it covered and the ones it covers.
+    for (size_t i = 0; i < now.size(); ++i) {
+      if (SameDraw(previous, before[i], current, now[i])) continue;
+      changed.Merge(before[i].bounds);
+      changed.Merge(now[i].bounds);
+    }
+    return changed;
+  }
   const size_t common = std::min(before.size(), now.size());
   size_t head = 0;
   while (head < common && SameDraw(previous, before[head], current, now[head])) ++head;
@@ -165,7 +176,6 @@ PixelBox ChangedBox(const FrameRecording& previous, const FrameRecording& curren
                                           now[now.size() - 1 - tail])) {
     ++tail;
   }
-  PixelBox changed;
   for (size_t i = head; i + tail < before.size(); ++i) changed.Merge(before[i].bounds);
   for (size_t i = head; i + tail < now.size(); ++i) changed.Merge(now[i].bounds);
   return changed;

@@ -79,7 +79,8 @@ PixelBox ClipSpaceBounds(const BatchVertex* vertices, uint32_t count, int width,
 bool SameDraw(const FrameRecording& a, const RecordedDraw& drawA, const FrameRecording& b,
               const RecordedDraw& drawB);
 
-// The pixels where two frames may differ: the boxes of the draws between
+// The pixels where two frames may differ: the boxes of the draws that
+// differ, when both frames have as many draws, else of the draws between
 // their common beginning and their common end. Empty when they draw the same.
 PixelBox ChangedBox(const FrameRecording& previous, const FrameRecording& current);
 

@@ -56,7 +56,8 @@ std::unique_ptr<GlContext> GlContext::Create(SDL_Window* window, ContextVersion 
   std::unique_ptr<GlContext> context(new GlContext(window, handle, version));
   if (!context->api_.Load(error)) return nullptr;
   // A driver without synchronisation simply presents at once.
-  SDL_GL_SetSwapInterval(SwapInterval());
+  context->vsync_ = SwapInterval() != 0;
+  SDL_GL_SetSwapInterval(context->vsync_ ? 1 : 0);
   return context;
 }
 

@@ -117,9 +117,11 @@ GlDevice::GlDevice(std::unique_ptr<GlContext> context, std::unique_ptr<BatchRend
       readback_(readback) {
   renderer_->SetTarget(target_.get());
   ResetState();
+  SDL_AddEventWatch(&GlDevice::WatchWindow, this);
 }
 
 GlDevice::~GlDevice() {
+  SDL_DelEventWatch(&GlDevice::WatchWindow, this);
   context_->MakeCurrent();
   // Resources may outlive the device: they keep their CPU data and lose
   // their GL objects, which go with the context.
@@ -179,6 +181,7 @@ HResult GlDevice::Reset(const gfx::PresentParameters& params) {
   target_ = std::move(target);
   renderer_->SetTarget(target_.get());
   presented_.clear();
+  previousShown_ = false;
   inScene_ = false;
   // A reset returns every state to its default, as on the reference device.
   ResetState();
@@ -205,13 +208,78 @@ HResult GlDevice::EndScene() {
 }
 
 HResult GlDevice::Present() {
-  BeginGlWork();
+  context_->MakeCurrent();
+  // Only a frame recorded whole can be compared with the one shown before.
+  const bool comparable = shortcuts_ && !partial_ && previousShown_ && !windowDisturbed_;
+  const PixelBox whole = target_->Whole();
+  const PixelBox changed = comparable ? ChangedBox(previous_, recording_) : whole;
+  if (changed.Empty()) {
+    // The same drawing as the frame on screen: nothing to draw or show.
+    ++shortcutCounts_.repeatedFrames;
+    recording_.Reset();
+    WaitAsPresentingWould();
+    return gfx::kOk;
+  }
+  renderer_->Draw(recording_);
+  renderer_->Invalidate();
   if (readback_ == FrameReadback::On) presented_ = target_->Read();
   target_->Present();
+  const uint64_t now = SDL_GetPerformanceCounter();
+  presentGap_ = shownAt_ != 0 ? now - shownAt_ : 0;
+  shownAt_ = now;
+  std::swap(previous_, recording_);
+  recording_.Reset();
+  previousShown_ = !partial_;
+  partial_ = false;
+  windowDisturbed_ = false;
   // A window that changed its size may now need the offscreen buffer, or
   // no longer need it.
-  if (target_->Choose()) renderer_->SetTarget(target_.get());
+  if (target_->Choose()) {
+    renderer_->SetTarget(target_.get());
+    previousShown_ = false;
+  }
   return gfx::kOk;
+}
+
+void GlDevice::WaitAsPresentingWould() {
+  // With vsync a present waits for the display's next refresh; a repeated
+  // frame waits as long, so that a still screen does not spin a core. Only
+  // where presents were seen to wait: some drivers ignore vsync.
+  if (!context_->Vsync()) return;
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(context_->Window());
+  const int rate =
+      display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+          ? mode.refresh_rate
+          : 60;
+  const uint64_t period = SDL_GetPerformanceFrequency() / static_cast<uint64_t>(rate);
+  if (presentGap_ * 4 < period * 3) return;
+  const uint64_t due = shownAt_ + period;
+  const uint64_t now = SDL_GetPerformanceCounter();
+  if (now < due) {
+    SDL_Delay(static_cast<Uint32>((due - now) * 1000 / SDL_GetPerformanceFrequency()));
+  }
+  shownAt_ = std::max(due, now);
+}
+
+int GlDevice::WatchWindow(void* device, SDL_Event* event) {
+  auto* self = static_cast<GlDevice*>(device);
+  if (event->type == SDL_WINDOWEVENT &&
+      event->window.windowID == SDL_GetWindowID(self->context_->Window())) {
+    switch (event->window.event) {
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_RESIZED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_RESTORED:
+        // What the window shows may be gone: the next frame is drawn whole.
+        self->windowDisturbed_ = true;
+        break;
+      default:
+        break;
+    }
+  }
+  return 1;
 }
 
 HResult GlDevice::EvictManagedResources() {
@@ -587,6 +655,7 @@ void GlDevice::FlushBatch() {
   context_->MakeCurrent();
   renderer_->Draw(recording_);
   recording_.Reset();
+  partial_ = true;
 }
 
 const GlApi& GlDevice::BeginGlWork() {
@@ -596,10 +665,14 @@ const GlApi& GlDevice::BeginGlWork() {
   return context_->Api();
 }
 
+void GlDevice::ForgetShownFrame() { previousShown_ = false; }
+
 void GlDevice::ReleaseTexture(GlTexture* texture) {
   if (textures_.erase(texture) == 0) return;
-  // Draws waiting to be drawn may still sample it.
+  // Draws waiting to be drawn may still sample it; the next texture may
+  // take its name, so the frame shown no longer compares by names.
   const GlApi& gl = BeginGlWork();
+  ForgetShownFrame();
   const GLuint name = texture->Name();
   gl.DeleteTextures(1, &name);
   if (texture_ == texture) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -34,6 +35,7 @@ struct GlyphQuad {
 struct ShortcutCounts {
   size_t fillsAsClears = 0;   // one opaque colour over the whole target
   size_t unblendedDraws = 0;  // opaque pictures drawn without blending
+  size_t repeatedFrames = 0;  // the frame on screen again: nothing drawn
 };
 
 // A back buffer read back: 0xAARRGGBB pixels, rows top to bottom.
@@ -47,6 +49,10 @@ struct FrameImage {
 // are transformed on the CPU into the frame's recording, which is drawn with
 // one upload at Present, before GL objects change, and whenever it grows past
 // a bound (so that no frame, string or polygon needs more memory than that).
+//
+// Present compares a frame recorded whole with the frame shown before it. The
+// same drawing is not drawn or presented again (with vsync it waits for the
+// refresh as presenting would).
 class GlDevice : public gfx::Device {
  public:
   // Creates the GL context on the window and the back buffer; logs and
@@ -109,6 +115,9 @@ class GlDevice : public gfx::Device {
   void ReleaseTexture(GlTexture* texture);
   void ReleaseVertexBuffer(GlVertexBuffer* buffer);
   void ReleaseFont(GlFont* font);
+  // The frame on screen no longer tells what the next one's draws show
+  // (a texture's pixels under a name changed).
+  void ForgetShownFrame();
   // Draws glyphs of an atlas texture in back-buffer pixels, outside every
   // transform and without touching the device state.
   void DrawGlyphs(GLuint atlas, std::span<const GlyphQuad> quads, uint32_t color);
@@ -128,6 +137,8 @@ class GlDevice : public gfx::Device {
   void ResetState();
   // Records primitives [done, done + primitives) of a draw from source.
   void RecordPiece(Pattern pattern, const gfx::Vertex* source, uint32_t done, uint32_t primitives);
+  void WaitAsPresentingWould();
+  static int WatchWindow(void* device, SDL_Event* event);
   // Whether the texels the vertices sample from the bound texture are opaque.
   bool TexelsOpaque(const BatchVertex* vertices, uint32_t count) const;
   gfx::HResult CreateTexture(std::string_view bytes, gfx::Format format, bool convert,
@@ -159,6 +170,12 @@ class GlDevice : public gfx::Device {
   bool clipDirty_ = true;
 
   FrameRecording recording_;
+  FrameRecording previous_;                    // of the frame on screen
+  bool previousShown_ = false;                 // previous_ holds all of it and the target shows it
+  bool partial_ = false;                       // part of this frame is drawn already
+  std::atomic<bool> windowDisturbed_ = false;  // exposed or resized since
+  uint64_t shownAt_ = 0;                       // performance counter at the last frame shown
+  uint64_t presentGap_ = 0;                    // between the last two frames drawn and shown
   std::unordered_set<GlTexture*> textures_;
   std::unordered_set<GlVertexBuffer*> vertexBuffers_;
   std::unordered_set<GlFont*> fonts_;

@@ -136,6 +136,7 @@ void GlFont::DrawText(std::string_view text, int32_t left, int32_t top, uint32_t
       owner_->DrawGlyphs(atlas_, quads_, color);
       quads_.clear();
       owner_->BeginGlWork();
+      owner_->ForgetShownFrame();  // the glyphs shown move in the atlas
       ClearAtlas();
       glyph = Find(point);
       if (glyph == nullptr) continue;
