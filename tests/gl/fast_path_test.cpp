@@ -206,10 +206,12 @@ TEST_F(GlFastPathTest, ShortcutsLeaveEveryPixelAsTheyWouldBe) {
   const std::vector<glp::FrameImage> plain = Frames(frames);
   for (size_t i = 0; i < quick.size(); ++i) EXPECT_TRUE(Same(quick[i], plain[i])) << "frame " << i;
   // The frame loop's black rectangle became a clear, the opaque background
-  // was drawn without blending, the second frame 1 was not drawn again.
+  // was drawn without blending, the second frame 1 was not drawn again and
+  // frames 1 and 2 were drawn only where they differ from their previous.
   EXPECT_EQ(taken.fillsAsClears, 5u);
   EXPECT_GE(taken.unblendedDraws, 5u);
   EXPECT_EQ(taken.repeatedFrames, 1u);
+  EXPECT_EQ(taken.patchedFrames, 2u);
 }
 
 }  // namespace

@@ -220,7 +220,14 @@ HResult GlDevice::Present() {
     WaitAsPresentingWould();
     return gfx::kOk;
   }
-  renderer_->Draw(recording_);
+  if (comparable && target_->KeepsContent() && changed.Area() * 2 < whole.Area()) {
+    // The target still holds the previous frame: redraw only the pixels
+    // that may differ.
+    renderer_->Draw(recording_, &changed);
+    ++shortcutCounts_.patchedFrames;
+  } else {
+    renderer_->Draw(recording_);
+  }
   renderer_->Invalidate();
   if (readback_ == FrameReadback::On) presented_ = target_->Read();
   target_->Present();

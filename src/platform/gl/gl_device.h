@@ -36,6 +36,7 @@ struct ShortcutCounts {
   size_t fillsAsClears = 0;   // one opaque colour over the whole target
   size_t unblendedDraws = 0;  // opaque pictures drawn without blending
   size_t repeatedFrames = 0;  // the frame on screen again: nothing drawn
+  size_t patchedFrames = 0;   // only the pixels that changed redrawn
 };
 
 // A back buffer read back: 0xAARRGGBB pixels, rows top to bottom.
@@ -52,7 +53,8 @@ struct FrameImage {
 //
 // Present compares a frame recorded whole with the frame shown before it. The
 // same drawing is not drawn or presented again (with vsync it waits for the
-// refresh as presenting would).
+// refresh as presenting would); a frame that differs in a small part is
+// redrawn only there when the target kept the previous frame.
 class GlDevice : public gfx::Device {
  public:
   // Creates the GL context on the window and the back buffer; logs and

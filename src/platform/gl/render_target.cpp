@@ -1,5 +1,7 @@
 #include "platform/gl/render_target.h"
 
+#include <cstring>
+
 #include "platform/gl/letterbox.h"
 
 namespace glp {
@@ -20,6 +22,18 @@ bool HasClipControl(const GlApi& gl) {
   return major > 4 || (major == 4 && minor >= 5) || gl.HasExtension("GL_ARB_clip_control");
 }
 
+// Buffer-age queries would tell the same for other drivers; without them a
+// window's buffer after presenting is taken as unknown.
+bool WindowKeepsContent(const GlApi& gl) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  if (std::strcmp(driver, "offscreen") == 0) return true;
+  if (std::strcmp(driver, "x11") != 0) return false;
+  const auto* renderer = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
+  return renderer != nullptr && (std::strstr(renderer, "llvmpipe") != nullptr ||
+                                 std::strstr(renderer, "softpipe") != nullptr);
+}
+
 }  // namespace
 
 std::unique_ptr<RenderTarget> RenderTarget::Create(const GlApi& gl, SDL_Window* window, int width,
@@ -32,7 +46,7 @@ std::unique_ptr<RenderTarget> RenderTarget::Create(const GlApi& gl, SDL_Window* 
     return nullptr;
   }
   std::unique_ptr<RenderTarget> target(
-      new RenderTarget(gl, window, width, height, HasClipControl(gl)));
+      new RenderTarget(gl, window, width, height, HasClipControl(gl), WindowKeepsContent(gl)));
   target->Choose();
   if (!target->WindowServes() && target->offscreen_ == 0) {
     error = "the back buffer cannot be a render target";

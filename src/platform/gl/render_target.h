@@ -37,6 +37,12 @@ class RenderTarget {
   // True when the choice changed: what the new target holds is unknown.
   bool Choose();
   bool Direct() const { return offscreen_ == 0; }
+  // Whether what was drawn stays in the target after Present, so that the
+  // next frame may redraw only what changed. The offscreen buffer does; the
+  // window does where its buffer is the rasteriser's own memory that
+  // presenting copies out (Mesa's software rasterisers on X11) or where
+  // presenting swaps nothing (the pixel buffer of SDL's offscreen driver).
+  bool KeepsContent() const { return !Direct() || windowKeepsContent_; }
   // Binds the target for drawing: framebuffer, viewport and row order.
   void Bind() const;
   // Limits drawing to a box of the target; null: the whole target.
@@ -47,8 +53,14 @@ class RenderTarget {
   void Present();
 
  private:
-  RenderTarget(const GlApi& gl, SDL_Window* window, int width, int height, bool clipControl)
-      : gl_(gl), window_(window), width_(width), height_(height), clipControl_(clipControl) {}
+  RenderTarget(const GlApi& gl, SDL_Window* window, int width, int height, bool clipControl,
+               bool windowKeepsContent)
+      : gl_(gl),
+        window_(window),
+        width_(width),
+        height_(height),
+        clipControl_(clipControl),
+        windowKeepsContent_(windowKeepsContent) {}
   // The window serves when it has the back buffer's size and clip control.
   bool WindowServes() const;
   bool MakeOffscreen();
@@ -59,6 +71,7 @@ class RenderTarget {
   int width_;
   int height_;
   bool clipControl_;
+  bool windowKeepsContent_;
   bool chosen_ = false;
   GLuint offscreen_ = 0;  // framebuffer; 0 while drawing into the window
   GLuint texture_ = 0;
