@@ -392,6 +392,31 @@ TEST_F(GlDrawingTest, LegacyContextDrawsTheSamePixels) {
   }
 }
 
+TEST_F(GlDrawingTest, AMillionPointPolygonDrawsWhatIsVisible) {
+  // As the engine draws a polygon: one line per edge from one buffer. The
+  // edges run along row 10 far beyond both sides of the back buffer.
+  constexpr int kPoints = 1000000;
+  auto buffer = device_->CreateVertexBuffer(2 * sizeof(gfx::Vertex), gfx::kFvfXyzDiffuseTex1);
+  device_->Clear(gfx::kClearTarget, 0xFF000000, 1.0f, 0);
+  device_->SetTexture(0, nullptr);
+  device_->SetRenderState(gfx::RenderState::Lighting, 0);
+  device_->SetFVF(gfx::kFvfXyzDiffuseTex1);
+  device_->SetStreamSource(0, buffer.get(), 0, sizeof(gfx::Vertex));
+  for (int i = 0; i < kPoints; ++i) {
+    const float x = static_cast<float>(i - kPoints / 2) * 0.5f;
+    gfx::Vertex* v = buffer->Lock();
+    v[0] = {x, 10, 1, 0xFFFFFFFF, 0, 0};
+    v[1] = {x + 0.5f, 10, 1, 0xFFFFFFFF, 0, 0};
+    buffer->Unlock();
+    ASSERT_EQ(device_->DrawPrimitive(gfx::PrimitiveType::LineStrip, 0, 1), gfx::kOk);
+  }
+  const glp::FrameImage frame = Frame();
+  for (int x = 0; x < kSize; ++x) {
+    EXPECT_EQ(At(frame, x, 10), 0xFFFFFFu) << x;
+    EXPECT_EQ(At(frame, x, 11), 0u) << x;
+  }
+}
+
 TEST_F(GlDrawingTest, DrawRejectsCallsTheBufferCannotServe) {
   auto buffer = Buffer(PictureQuad(0, 0, 8, 8, 8, 8));
   device_->SetFVF(gfx::kFvfXyzDiffuseTex1);

@@ -80,6 +80,7 @@ std::unique_ptr<BatchRenderer> BatchRenderer::Create(const GlApi& gl, std::strin
 }
 
 BatchRenderer::~BatchRenderer() {
+  if (queued_ != nullptr) gl_.DeleteSync(queued_);
   gl_.DeleteTextures(1, &white_);
   for (Upload& upload : uploads_) {
     gl_.DeleteBuffers(1, &upload.vertices);
@@ -172,6 +173,18 @@ void BatchRenderer::Draw(const FrameRecording& frame, const PixelBox* within) {
     runEnd += draw.indexCount;
   }
   drawRun();
+}
+
+void BatchRenderer::LimitQueuedParts() {
+  if (gl_.FenceSync == nullptr) {
+    gl_.Finish();
+    return;
+  }
+  if (queued_ != nullptr) {
+    gl_.ClientWaitSync(queued_, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+    gl_.DeleteSync(queued_);
+  }
+  queued_ = gl_.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void BatchRenderer::ApplyScissor(const PixelBox* box) {

@@ -29,6 +29,10 @@ class BatchRenderer {
   // it (draws elsewhere are left out, the rest is cut at its edges).
   void Draw(const FrameRecording& frame, const PixelBox* within = nullptr);
   void Invalidate() { applied_ = false; }
+  // Waits until what was drawn before the last call is done, so that the
+  // rasteriser holds at most two parts of a frame: drawing a frame in parts
+  // then needs no more memory however many parts it has.
+  void LimitQueuedParts();
 
   // Directs drawing into the target (null: none until the next one).
   void SetTarget(const RenderTarget* target);
@@ -68,6 +72,7 @@ class BatchRenderer {
   PixelBox scissor_;
   const RenderTarget* target_ = nullptr;
   size_t drawCalls_ = 0;
+  GLsync queued_ = nullptr;  // marks the end of the part drawn before
 };
 
 }  // namespace glp

@@ -23,6 +23,7 @@ namespace glp {
   X(PFNGLSCISSORPROC, Scissor, glScissor)                                                 \
   X(PFNGLCLEARCOLORPROC, ClearColor, glClearColor)                                        \
   X(PFNGLCLEARPROC, Clear, glClear)                                                       \
+  X(PFNGLFINISHPROC, Finish, glFinish)                                                    \
   X(PFNGLPIXELSTOREIPROC, PixelStorei, glPixelStorei)                                     \
   X(PFNGLREADPIXELSPROC, ReadPixels, glReadPixels)                                        \
   X(PFNGLGENTEXTURESPROC, GenTextures, glGenTextures)                                     \
@@ -66,6 +67,9 @@ namespace glp {
 
 #define QV_GL_OPTIONAL(X)                                         \
   X(PFNGLCLIPCONTROLPROC, ClipControl, glClipControl)             \
+  X(PFNGLFENCESYNCPROC, FenceSync, glFenceSync)                   \
+  X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync, glClientWaitSync)    \
+  X(PFNGLDELETESYNCPROC, DeleteSync, glDeleteSync)                \
   X(PFNGLGETSTRINGIPROC, GetStringi, glGetStringi)                \
   X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays, glGenVertexArrays) \
   X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray, glBindVertexArray) \

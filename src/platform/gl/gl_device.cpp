@@ -661,6 +661,7 @@ void GlDevice::FlushBatch() {
   if (recording_.Empty()) return;
   context_->MakeCurrent();
   renderer_->Draw(recording_);
+  renderer_->LimitQueuedParts();
   recording_.Reset();
   partial_ = true;
 }

@@ -110,6 +110,7 @@ class GlDevice : public gfx::Device {
   const GlContext& Context() const { return *context_; }
   // Whether the device draws straight into the window (else offscreen).
   bool DrawsIntoWindow() const { return target_->Direct(); }
+  PixelBox TargetBox() const { return target_->Whole(); }
 
   // For the resources of this device.
   // Draws what is recorded so far.
