@@ -65,6 +65,25 @@ TEST_F(GlSystemTest, InstalledFactoryMakesSystemsForTheGameWindow) {
   EXPECT_EQ(frame.height, 32);
 }
 
+TEST_F(GlSystemTest, TheContextOfAnEarlyMemoryQueryGoesToTheFirstDevice) {
+  Close();
+  window_ = SDL_CreateWindow("spare", 0, 0, 48, 32, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  gameWindow_.sdl = window_;
+  FakeWindowSystem windows;
+  windows.gameWindow = &gameWindow_;
+  GlGraphics graphics(windows);
+  // As the engine sets up a device: one system asks, another creates.
+  graphics.CreateSystem()->QueryVideoMemory();
+  const SDL_GLContext queried = SDL_GL_GetCurrentContext();
+  ASSERT_NE(queried, nullptr);
+  gfx::PresentParameters params;
+  params.windowed = true;
+  std::unique_ptr<gfx::Device> device;
+  ASSERT_EQ(graphics.CreateSystem()->CreateDevice(0, nullptr, params, device), gfx::kOk);
+  device->Present();
+  EXPECT_EQ(SDL_GL_GetCurrentContext(), queried);
+}
+
 TEST_F(GlSystemTest, ResetMakesANewBackBufferAndRestoresDefaultStates) {
   device_->SetRenderState(gfx::RenderState::Lighting, 0);
   device_->SetRenderState(gfx::RenderState::TextureFactor, 0xFF0000FF);

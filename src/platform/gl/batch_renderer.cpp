@@ -41,11 +41,11 @@ void SetColor(float out[4], uint32_t argb) {
 
 }  // namespace
 
-std::unique_ptr<BatchRenderer> BatchRenderer::Create(const GlApi& gl, std::string& error) {
+std::unique_ptr<BatchRenderer> BatchRenderer::Create(const GlApi& gl) {
   std::unique_ptr<BatchRenderer> renderer(new BatchRenderer(gl));
+  // Programs are built when a draw first needs them: a frame that only
+  // clears, as a game's first often does, needs none.
   renderer->shaders_ = std::make_unique<StageShaders>(gl);
-  // The setup every device starts with must build, or nothing will.
-  if (renderer->shaders_->Get(PipelineState{}, error) == nullptr) return nullptr;
 
   if (gl.GenVertexArrays != nullptr) {
     gl.GenVertexArrays(1, &renderer->vertexArray_);
@@ -135,9 +135,15 @@ void BatchRenderer::Draw(const FrameRecording& frame, const PixelBox* within) {
   const auto drawn = std::find_if(draws.begin(), draws.end(), [](const RecordedDraw& draw) {
     return draw.kind != RecordedDraw::Kind::Clear;
   });
-  // Logged when the program failed to build.
-  if (!Apply(drawn != draws.end() ? frame.StateOf(*drawn) : PipelineState{})) return;
-  UploadVertices(frame, *indices);
+  if (drawn != draws.end()) {
+    if (!Apply(frame.StateOf(*drawn))) return;  // logged when the program failed to build
+    UploadVertices(frame, *indices);
+  } else {
+    // Only clears: no program needed, and none built for them.
+    target_->Bind();
+    target_->Scissor(scissored_ ? &scissor_ : nullptr);
+    applied_ = false;
+  }
 
   size_t runStart = 0;  // in *indices
   size_t runEnd = 0;

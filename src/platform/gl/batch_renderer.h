@@ -20,7 +20,7 @@ namespace glp {
 // code that changes GL state behind its back calls Invalidate.
 class BatchRenderer {
  public:
-  static std::unique_ptr<BatchRenderer> Create(const GlApi& gl, std::string& error);
+  static std::unique_ptr<BatchRenderer> Create(const GlApi& gl);
   ~BatchRenderer();
   BatchRenderer(const BatchRenderer&) = delete;
   BatchRenderer& operator=(const BatchRenderer&) = delete;

@@ -73,6 +73,11 @@ HResult GlDevice::Create(SDL_Window* window, const gfx::PresentParameters& param
   return Create(std::move(context), error, params, readback, out);
 }
 
+HResult GlDevice::Create(std::unique_ptr<GlContext> context, const gfx::PresentParameters& params,
+                         FrameReadback readback, std::unique_ptr<gfx::Device>& out) {
+  return Create(std::move(context), std::string(), params, readback, out);
+}
+
 HResult GlDevice::Create(SDL_Window* window, const gfx::PresentParameters& params,
                          ContextVersion version, FrameReadback readback,
                          std::unique_ptr<gfx::Device>& out) {
@@ -91,11 +96,7 @@ HResult GlDevice::Create(std::unique_ptr<GlContext> context, const std::string& 
     return gfx::kFail;
   }
   context->MakeCurrent();
-  std::unique_ptr<BatchRenderer> renderer = BatchRenderer::Create(context->Api(), error);
-  if (!renderer) {
-    AddError("OpenGL device: " + error);
-    return gfx::kFail;
-  }
+  std::unique_ptr<BatchRenderer> renderer = BatchRenderer::Create(context->Api());
   int width = 0;
   int height = 0;
   BackBufferSize(context->Window(), params, width, height);
@@ -209,6 +210,12 @@ HResult GlDevice::EndScene() {
 
 HResult GlDevice::Present() {
   context_->MakeCurrent();
+  // The window may have taken (or left) the back buffer's size since the
+  // last frame; a frame already drawn in part stays where it began.
+  if (!partial_ && target_->Choose()) {
+    renderer_->SetTarget(target_.get());
+    previousShown_ = false;
+  }
   // Only a frame recorded whole can be compared with the one shown before.
   const bool comparable = shortcuts_ && !partial_ && previousShown_ && !windowDisturbed_;
   const PixelBox whole = target_->Whole();
@@ -239,8 +246,8 @@ HResult GlDevice::Present() {
   previousShown_ = !partial_;
   partial_ = false;
   windowDisturbed_ = false;
-  // A window that changed its size may now need the offscreen buffer, or
-  // no longer need it.
+  // The next frame may be drawn in parts before its Present: it starts on
+  // the target the window needs now.
   if (target_->Choose()) {
     renderer_->SetTarget(target_.get());
     previousShown_ = false;

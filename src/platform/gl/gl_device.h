@@ -61,6 +61,10 @@ class GlDevice : public gfx::Device {
   // returns kFail when that is impossible.
   static gfx::HResult Create(SDL_Window* window, const gfx::PresentParameters& params,
                              FrameReadback readback, std::unique_ptr<gfx::Device>& out);
+  // The same on a context made before.
+  static gfx::HResult Create(std::unique_ptr<GlContext> context,
+                             const gfx::PresentParameters& params, FrameReadback readback,
+                             std::unique_ptr<gfx::Device>& out);
   // The same on a context of exactly that version (to test the older path).
   static gfx::HResult Create(SDL_Window* window, const gfx::PresentParameters& params,
                              ContextVersion version, FrameReadback readback,

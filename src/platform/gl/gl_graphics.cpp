@@ -7,7 +7,7 @@
 #include "support/log.h"
 
 std::unique_ptr<gfx::System> GlGraphics::CreateSystem() {
-  return std::make_unique<glp::GlSystem>(windows_.GameWindow(), readback_);
+  return std::make_unique<glp::GlSystem>(windows_.GameWindow(), readback_, &spare_);
 }
 
 bool SaveBackBufferPng(gfx::Device& device, const std::string& path) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/gl/frame_readback.h"
+#include "platform/gl/gl_system.h"
 #include "ports/graphics_device.h"
 #include "ports/window_system.h"
 
@@ -20,6 +21,7 @@ class GlGraphics : public gfx::SystemFactory {
  private:
   WindowSystem& windows_;
   glp::FrameReadback readback_;
+  glp::SpareContext spare_;
 };
 
 // Writes the back buffer as it was at the device's last Present to a PNG
