@@ -591,7 +591,12 @@ HResult GlDevice::CreateTexture(std::string_view bytes, gfx::Format format, bool
   }
   std::vector<uint8_t> pixels = PackPixels(image->argb, format);
   image->argb = {};
-  const std::vector<uint8_t> rgba = ExpandToRgba(pixels, format);
+  // 32-bit pixels with alpha are the blue, green, red, alpha bytes GL takes
+  // as they are; other formats are widened to 8 bits a channel first.
+  const bool asStored = format == gfx::Format::A8R8G8B8;
+  const std::vector<uint8_t> widened =
+      asStored ? std::vector<uint8_t>() : ExpandToRgba(pixels, format);
+  const std::vector<uint8_t>& upload = asStored ? pixels : widened;
 
   gl.ClearErrors();
   GLuint name = 0;
@@ -599,7 +604,8 @@ HResult GlDevice::CreateTexture(std::string_view bytes, gfx::Format format, bool
   gl.BindTexture(GL_TEXTURE_2D, name);
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(image->width),
-                static_cast<GLsizei>(image->height), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+                static_cast<GLsizei>(image->height), 0, asStored ? GL_BGRA : GL_RGBA,
+                GL_UNSIGNED_BYTE, upload.data());
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   if (gl.GetError() != GL_NO_ERROR) {
@@ -608,9 +614,10 @@ HResult GlDevice::CreateTexture(std::string_view bytes, gfx::Format format, bool
              "x" + std::to_string(image->height));
     return gfx::kOutOfVideoMemory;
   }
+  // Alpha is the fourth byte of every pixel in either layout.
+  TexelOpacity opacity(upload, image->width, image->height);
   auto texture = std::make_unique<GlTexture>(this, name, image->width, image->height, format,
-                                             std::move(pixels),
-                                             TexelOpacity(rgba, image->width, image->height));
+                                             std::move(pixels), std::move(opacity));
   textures_.insert(texture.get());
   out = std::move(texture);
   return gfx::kOk;

@@ -23,13 +23,14 @@ std::unique_ptr<GlFont> GlFont::Create(GlDevice* owner, int height, int weight,
   std::unique_ptr<FontFace> face = FontFace::Open(height, weight, error);
   if (!face) return nullptr;
   const GlApi& gl = owner->BeginGlWork();
-  const std::vector<uint8_t> clear(size_t{kAtlasSize} * kAtlasSize * 4, 0);
   GLuint atlas = 0;
   gl.GenTextures(1, &atlas);
   gl.BindTexture(GL_TEXTURE_2D, atlas);
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Left undefined: a glyph quad samples only the texels its glyph was
+  // written to, point by point.
   gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                clear.data());
+                nullptr);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   return std::unique_ptr<GlFont>(new GlFont(owner, std::move(face), atlas));

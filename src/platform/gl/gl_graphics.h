@@ -14,8 +14,9 @@
 // read each presented frame back when screenshots are to be taken.
 class GlGraphics : public gfx::SystemFactory {
  public:
-  explicit GlGraphics(WindowSystem& windows, glp::FrameReadback readback = glp::FrameReadback::Off)
-      : windows_(windows), readback_(readback) {}
+  // The game window made after this asks for no depth or stencil buffer:
+  // the device has none.
+  explicit GlGraphics(WindowSystem& windows, glp::FrameReadback readback = glp::FrameReadback::Off);
   std::unique_ptr<gfx::System> CreateSystem() override;
 
  private:
