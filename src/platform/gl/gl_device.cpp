@@ -154,7 +154,7 @@ void GlDevice::ResetState() {
 
 const gfx::Matrix& GlDevice::Clip() {
   if (clipDirty_) {
-    clip_ = ClipMatrix(world_, view_, projection_);
+    clip_ = ClipMatrix(world_, view_, projection_, target_->Width(), target_->Height());
     clipDirty_ = false;
   }
   return clip_;
@@ -496,12 +496,6 @@ void GlDevice::RecordPiece(Pattern pattern, const gfx::Vertex* source, uint32_t 
     }
   } else {
     for (uint32_t i = 0; i < count; ++i) TransformVertex(clip, source[done + i], lighting_, out[i]);
-  }
-  if (pattern == Pattern::LineStrip) {
-    // Half a pixel in clip units is one over the size.
-    const float halfX = 1.0f / static_cast<float>(target_->Width());
-    const float halfY = 1.0f / static_cast<float>(target_->Height());
-    for (uint32_t i = 0; i < count; ++i) ShiftToIntegerCentres(out[i], halfX, halfY);
   }
   const PixelBox bounds = ClipSpaceBounds(out, count, target_->Width(), target_->Height());
   // What lies wholly outside the target draws nothing.
