@@ -30,8 +30,9 @@ class BatchRenderer {
   void Draw(const FrameRecording& frame, const PixelBox* within = nullptr);
   void Invalidate() { applied_ = false; }
   // Waits until what was drawn before the last call is done, so that the
-  // rasteriser holds at most two parts of a frame: drawing a frame in parts
-  // then needs no more memory however many parts it has.
+  // rasteriser holds at most two parts of frames (a frame drawn in parts,
+  // or frames presented where presenting does not wait): drawing then needs
+  // no more memory however many parts there are.
   void LimitQueuedParts();
 
   // Directs drawing into the target (null: none until the next one).

@@ -238,6 +238,9 @@ HResult GlDevice::Present() {
   renderer_->Invalidate();
   if (readback_ == FrameReadback::On) presented_ = target_->Read();
   target_->Present();
+  // Where presenting does not wait for the frame, frames would pile up in
+  // the rasteriser: the one before this must be done.
+  if (!target_->PresentWaits()) renderer_->LimitQueuedParts();
   const uint64_t now = SDL_GetPerformanceCounter();
   presentGap_ = shownAt_ != 0 ? now - shownAt_ : 0;
   shownAt_ = now;

@@ -24,10 +24,15 @@ bool HasClipControl(const GlApi& gl) {
 
 // Buffer-age queries would tell the same for other drivers; without them a
 // window's buffer after presenting is taken as unknown.
+bool WindowIsPixelBuffer() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::strcmp(driver, "offscreen") == 0;
+}
+
 bool WindowKeepsContent(const GlApi& gl) {
+  if (WindowIsPixelBuffer()) return true;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr) return false;
-  if (std::strcmp(driver, "offscreen") == 0) return true;
   if (std::strcmp(driver, "x11") != 0) return false;
   const auto* renderer = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
   return renderer != nullptr && (std::strstr(renderer, "llvmpipe") != nullptr ||
@@ -45,8 +50,9 @@ std::unique_ptr<RenderTarget> RenderTarget::Create(const GlApi& gl, SDL_Window* 
             " is not supported";
     return nullptr;
   }
-  std::unique_ptr<RenderTarget> target(
-      new RenderTarget(gl, window, width, height, HasClipControl(gl), WindowKeepsContent(gl)));
+  std::unique_ptr<RenderTarget> target(new RenderTarget(gl, window, width, height,
+                                                        HasClipControl(gl), WindowKeepsContent(gl),
+                                                        WindowIsPixelBuffer()));
   target->Choose();
   if (!target->WindowServes() && target->offscreen_ == 0) {
     error = "the back buffer cannot be a render target";

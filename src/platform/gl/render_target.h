@@ -43,6 +43,11 @@ class RenderTarget {
   // presenting copies out (Mesa's software rasterisers on X11) or where
   // presenting swaps nothing (the pixel buffer of SDL's offscreen driver).
   bool KeepsContent() const { return !Direct() || windowKeepsContent_; }
+  // Whether Present waits until the frame is drawn: a window's buffer swap
+  // does, except the pixel buffer of SDL's offscreen driver, which swaps
+  // nothing; scaling the offscreen buffer into the window does not wait for
+  // the window's part.
+  bool PresentWaits() const { return Direct() && !windowIsPixelBuffer_; }
   // Binds the target for drawing: framebuffer, viewport and row order.
   void Bind() const;
   // Limits drawing to a box of the target; null: the whole target.
@@ -54,13 +59,14 @@ class RenderTarget {
 
  private:
   RenderTarget(const GlApi& gl, SDL_Window* window, int width, int height, bool clipControl,
-               bool windowKeepsContent)
+               bool windowKeepsContent, bool windowIsPixelBuffer)
       : gl_(gl),
         window_(window),
         width_(width),
         height_(height),
         clipControl_(clipControl),
-        windowKeepsContent_(windowKeepsContent) {}
+        windowKeepsContent_(windowKeepsContent),
+        windowIsPixelBuffer_(windowIsPixelBuffer) {}
   // The window serves when it has the back buffer's size and clip control.
   bool WindowServes() const;
   bool MakeOffscreen();
@@ -72,6 +78,7 @@ class RenderTarget {
   int height_;
   bool clipControl_;
   bool windowKeepsContent_;
+  bool windowIsPixelBuffer_;
   bool chosen_ = false;
   GLuint offscreen_ = 0;  // framebuffer; 0 while drawing into the window
   GLuint texture_ = 0;
