@@ -17,6 +17,7 @@
 #include "platform/gl/gl_device.h"
 #include "platform/gl/gl_system.h"
 #include "platform/sdl/game_window.h"
+#include "support/matrix_math.h"
 
 namespace {
 
@@ -99,15 +100,9 @@ void BM_MillionPointPolygon(benchmark::State& state) {
   constexpr int kPoints = 1000000;
   gfx::Device& device = *gl.device;
   auto buffer = device.CreateVertexBuffer(2 * sizeof(gfx::Vertex), gfx::kFvfXyzDiffuseTex1);
-  gfx::Matrix projection{};
-  projection.m[0][0] = 2.0f / kWidth;
-  projection.m[1][1] = -2.0f / kHeight;
-  projection.m[2][2] = 0.5f;
-  projection.m[3][0] = -1.0f;
-  projection.m[3][1] = 1.0f;
-  projection.m[3][2] = 0.5f;
-  projection.m[3][3] = 1.0f;
-  device.SetTransform(gfx::TransformType::Projection, projection);
+  // The engine's projection: logical pixels, origin top-left, y downward.
+  device.SetTransform(gfx::TransformType::Projection,
+                      gfx::OrthoOffCenterLH(0, kWidth, kHeight, 0, -1, 1));
   // What any line costs once (its program) is not counted.
   device.SetTexture(0, nullptr);
   device.SetRenderState(gfx::RenderState::Lighting, 0);

@@ -14,8 +14,8 @@
 
 #include "platform/gl/gl_device.h"
 #include "platform/gl/gl_system.h"
-#include "support/matrix_math.h"
 #include "platform/sdl/game_window.h"
+#include "support/matrix_math.h"
 
 namespace {
 
@@ -78,15 +78,9 @@ void BM_GlFrames(benchmark::State& state) {
   std::unique_ptr<gfx::Texture> atlas;
   device->CreateTextureFromFileInMemory(AtlasPng(), atlas);
 
-  gfx::Matrix projection{};
-  projection.m[0][0] = 2.0f / kWidth;
-  projection.m[1][1] = -2.0f / kHeight;
-  projection.m[2][2] = 0.5f;
-  projection.m[3][0] = -1.0f;
-  projection.m[3][1] = 1.0f;
-  projection.m[3][2] = 0.5f;
-  projection.m[3][3] = 1.0f;
-  device->SetTransform(gfx::TransformType::Projection, projection);
+  // The engine's projection: logical pixels, origin top-left, y downward.
+  device->SetTransform(gfx::TransformType::Projection,
+                       gfx::OrthoOffCenterLH(0, kWidth, kHeight, 0, -1, 1));
   device->SetRenderState(gfx::RenderState::CullMode, static_cast<uint32_t>(gfx::Cull::None));
 
   std::vector<Picture> pictures(static_cast<size_t>(count));
