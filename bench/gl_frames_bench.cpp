@@ -116,8 +116,11 @@ void BM_GlFrames(benchmark::State& state) {
   using gfx::RenderState;
   using gfx::TextureStageState;
   auto u = [](auto value) { return static_cast<uint32_t>(value); };
+  uint32_t frame = 0;
   for (auto _ : state) {
-    device->Clear(gfx::kClearTarget, 0xFF0000FF, 1.0f, 0);
+    // A background that changes every frame: no frame repeats the one
+    // before, which the device would not draw again.
+    device->Clear(gfx::kClearTarget, 0xFF0000FF | (++frame & 1) << 8, 1.0f, 0);
     device->BeginScene();
     for (const Picture& p : pictures) {
       device->SetTransform(gfx::TransformType::World, p.world);
