@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,22 @@ std::string AbsoluteFolder(FileSystem& files, const std::string& folder) {
   return path;
 }
 
+// The game that comes with the host: where an installation puts it, seen
+// from the executable (so a moved installation finds it too), else in the
+// source tree for a run from the build tree. When neither holds data/, the
+// installed place is the one the start-up reports name.
+std::string BundledGame(FileSystem& files, const std::string& executableFolder) {
+  if (executableFolder.empty()) return QV_SOURCE_GAME_DIR;
+  const std::string installed =
+      std::filesystem::path(executableFolder + "/" QV_BUNDLED_GAME_FROM_EXECUTABLE)
+          .lexically_normal()
+          .string();
+  if (!files.DirectoryExists(installed + "/data") &&
+      files.DirectoryExists(QV_SOURCE_GAME_DIR "/data"))
+    return QV_SOURCE_GAME_DIR;
+  return installed;
+}
+
 // The game's folder: the one given, else the executable's when it holds the
 // game's data, else the game that comes with the host.
 std::string ProgramFolder(FileSystem& files, const HostOptions& options,
@@ -45,7 +62,7 @@ std::string ProgramFolder(FileSystem& files, const HostOptions& options,
   if (!options.gameDir.empty()) return AbsoluteFolder(files, options.gameDir);
   if (!executableFolder.empty() && files.DirectoryExists(executableFolder + "/data"))
     return executableFolder;
-  return QV_DEFAULT_GAME_DIR;
+  return BundledGame(files, executableFolder);
 }
 
 }  // namespace
