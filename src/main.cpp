@@ -25,6 +25,7 @@
 #include "ports/ports.h"
 #include "render/zun_surface_engine.h"
 #include "script/lua_api.h"
+#include "services/main_form_script_class.h"
 #include "support/errors.h"
 #include "support/fatal.h"
 #include "support/log_engine.h"
@@ -138,7 +139,8 @@ int main(int argc, char** argv) {
 
   int code = 0;
   try {
-    code = RunGame(options, options.gameArguments, programFolder, fixedClock.get(), screenshot);
+    code = RunGame(options, options.gameArguments, programFolder, fixedClock.get(), screenshot,
+                   MainFormScriptClass());
   } catch (const std::exception& e) {
     FatalExit(e.what());
   }

@@ -62,6 +62,3 @@ class CD3DApplication {
  private:
   int32_t pauseCount_ = 0;
 };
-
-// The one framework instance of the process, while it exists.
-CD3DApplication* Application();

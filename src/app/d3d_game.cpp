@@ -22,10 +22,7 @@ constexpr uint32_t kCtrlV = 0x16;
 
 }  // namespace
 
-CD3DGame::CD3DGame() {
-  form_->Game = this;
-  Windowed = false;
-}
+CD3DGame::CD3DGame() { Windowed = false; }
 
 gfx::HResult CD3DGame::Create_(int32_t x, int32_t y) {
   Randomize(SystemClock().TickCount());

@@ -47,11 +47,12 @@ void FinishGame(TMainForm& form) {
 
 int RunGame(const HostOptions& options, const std::vector<std::string>& gameArguments,
             const std::string& programFolder, FixedTickClock* fixedClock,
-            Automation::ScreenshotWriter screenshot) {
+            Automation::ScreenshotWriter screenshot, const ScriptClass& scriptFunctions) {
   const GameArguments arguments = ParseGameArguments(gameArguments);
   if (arguments.exitAtOnce) return 0;
 
   CD3DGame game;
+  game.Form().ScriptFunctions = &scriptFunctions;
   ApplyGameArguments(game, arguments, gameArguments, programFolder);
 
   Automation automation(options, ReadInputEvents(options.inputFile), Window(), fixedClock,

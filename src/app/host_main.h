@@ -8,14 +8,16 @@
 #include "app/main_form.h"
 
 class CD3DGame;
+struct ScriptClass;
 
 // Runs the game in the program folder to its end: creates the application
-// object, runs start-up and the message loop, then the orderly exit (the
-// end-of-game hook, the link files). Returns the process exit code; the
-// ports must be installed (ports/ports.h) and the Lua library named.
+// object, hands its main form the script functions to publish, runs start-up
+// and the message loop, then the orderly exit (the end-of-game hook, the link
+// files). Returns the process exit code; the ports must be installed
+// (ports/ports.h) and the Lua library named.
 int RunGame(const HostOptions& options, const std::vector<std::string>& gameArguments,
             const std::string& programFolder, FixedTickClock* fixedClock,
-            Automation::ScreenshotWriter screenshot);
+            Automation::ScreenshotWriter screenshot, const ScriptClass& scriptFunctions);
 
 // Hands the game's own arguments to the application object before Create_:
 // the window mode, the window position, the edit list and the scene name.

@@ -8,13 +8,13 @@
 #include "render/zun_surface_engine.h"
 #include "script/script_args.h"
 #include "services/script_tables.h"
-#include "services/wildcard.h"
 #include "store/plain_storage_marker.h"
 #include "support/ascii_text.h"
 #include "support/errors.h"
 #include "support/log_engine.h"
 #include "support/number_text.h"
 #include "support/text_encoding.h"
+#include "support/wildcard.h"
 
 namespace {
 

@@ -2,11 +2,7 @@
 
 #include "app/main_form.h"
 #include "ports/file_system.h"
-#include "ports/shell.h"
-#include "ports/window_system.h"
 #include "script/script_args.h"
-#include "script/script_callbacks.h"
-#include "script/t_my_lua.h"
 #include "services/script_tables.h"
 #include "support/errors.h"
 #include "support/fatal.h"
@@ -90,12 +86,3 @@ const ScriptMethod kMiscMethods[] = {
 }  // namespace
 
 ScriptMethodTable MiscScriptMethods() { return kMiscMethods; }
-
-void TMainForm::OpenUrlByString(const std::string& target) { DesktopShell().Open(target); }
-
-void TMainForm::WOptions_OK_MouseUp_fromCode() {
-  if (Window().DesktopMode().height <= 600 || !Lua) return;
-  // A failure here is the end of the game, but an orderly one: code 0.
-  std::string error;
-  if (!Lua->TryCallGlobal(callbacks::kOptionsOk, {}, error)) Lua->WriteErrorLines(error, 0);
-}

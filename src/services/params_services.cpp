@@ -5,8 +5,6 @@
 #include "ports/file_system.h"
 #include "ports/window_system.h"
 #include "script/script_args.h"
-#include "script/script_callbacks.h"
-#include "script/t_my_lua.h"
 #include "services/script_tables.h"
 #include "store/store_text.h"
 #include "support/ascii_text.h"
@@ -15,14 +13,6 @@
 #include "support/log_engine.h"
 #include "support/number_text.h"
 #include "support/string_helpers.h"
-
-void TMainForm::SaveGameBeforeGame() {
-  if (!Lua) return;
-  std::string error;
-  // The scripts' last chance to save: when it fails the game ends quietly
-  // (exit code 0) after the error lines are written.
-  if (!Lua->TryCallGlobal(callbacks::kEndGame, {}, error)) Lua->WriteErrorLines(error, 0);
-}
 
 namespace {
 
@@ -79,8 +69,7 @@ int SetParamsToCode(TMainForm& form, lua_State* L) {
   }
   if (const std::string full = LookupParamValue(lowered, "fullscreen"); !full.empty()) {
     form.FullScreenMode = full == "true" ? 1 : 0;
-    if (CD3DApplication* application = Application())
-      application->Windowed = form.FullScreenMode == 0;
+    if (form.Game) form.Game->Windowed = form.FullScreenMode == 0;
   }
   if (const std::string cursor = LookupParamValue(lowered, "customcursor"); !cursor.empty())
     ApplyCustomCursor(form, cursor == "true");

@@ -160,7 +160,7 @@ TEST(RunGame, AnAutomatedRunIsTheSameEveryTime) {
     lua51.lua_settop(lua.State(), -2);
     return true;
   };
-  EXPECT_EQ(RunGame(options, {"-w"}, host.program, &clock, screenshot), 0);
+  EXPECT_EQ(RunGame(options, {"-w"}, host.program, &clock, screenshot, MainFormScriptClass()), 0);
   EXPECT_EQ(shots,
             (std::vector<std::string>{"shot.png: A_Update(0) A_KeyDown(37,0) A_Update(20)"}));
   EXPECT_EQ(host.Read("calls.txt"),
@@ -172,13 +172,14 @@ TEST(RunGame, AnAutomatedRunIsTheSameEveryTime) {
 
 TEST(RunGame, SceneModeWithoutASceneEndsBeforeAnyWindow) {
   GameHost host;
-  EXPECT_EQ(RunGame(HostOptions{}, {"-s"}, host.program, nullptr, nullptr), 0);
+  EXPECT_EQ(RunGame(HostOptions{}, {"-s"}, host.program, nullptr, nullptr, MainFormScriptClass()),
+            0);
   EXPECT_TRUE(host.window.calls.empty());
 }
 
 TEST(RunGame, AMissingBundleEndsQuietlyWithCodeZero) {
   GameHost host;
-  EXPECT_EXIT(RunGame(HostOptions{}, {}, host.program, nullptr, nullptr),
+  EXPECT_EXIT(RunGame(HostOptions{}, {}, host.program, nullptr, nullptr, MainFormScriptClass()),
               ::testing::ExitedWithCode(0), "");
 }
 
@@ -187,8 +188,8 @@ TEST(RunGame, AnUnreadableInputFileEndsWithCodeTwo) {
   host.WriteBundle();
   HostOptions options;
   options.inputFile = host.program + "/missing.txt";
-  EXPECT_EXIT(RunGame(options, {}, host.program, nullptr, nullptr), ::testing::ExitedWithCode(2),
-              "Cannot read the input file");
+  EXPECT_EXIT(RunGame(options, {}, host.program, nullptr, nullptr, MainFormScriptClass()),
+              ::testing::ExitedWithCode(2), "Cannot read the input file");
 }
 
 }  // namespace

@@ -30,9 +30,11 @@
 #include "render/zun_surface_engine.h"
 #include "script/lua_api.h"
 #include "script/t_my_lua.h"
+#include "services/main_form_script_class.h"
 #include "support/log_engine.h"
 
-// The game as the entry runs it, over doubles: a program folder of its own
+// The game as the entry runs it, over doubles: the main form publishing the
+// script functions of the services layer, a program folder of its own
 // on disk (real files, real current directory), the game application object
 // with its window on a FakeWindowSystem, devices from RecordingSystems,
 // sound on a RecordingSoundSystem, links on a RecordingShell, a ManualClock
@@ -154,6 +156,7 @@ class GameHost {
     if (!listed) graphics.setup.modes.push_back(window.desktop);
     const GameArguments parsed = ParseGameArguments(arguments);
     game_ = std::make_unique<CD3DGame>();
+    game_->Form().ScriptFunctions = &MainFormScriptClass();
     ApplyGameArguments(*game_, parsed, arguments, program);
     return game_->Create_(parsed.windowX, parsed.windowY);
   }

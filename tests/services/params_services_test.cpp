@@ -51,12 +51,12 @@ TEST_F(ParamsServicesTest, SetParamsToCodeRebuildsTheStoreAndSavesIt) {
 TEST_F(ParamsServicesTest, HostKeysAreFoundAnywhereInTheLoweredText) {
   Run("SetParamsToCode('xfullscreen=true;')");
   EXPECT_EQ(form().FullScreenMode, 1);
-  EXPECT_FALSE(Application()->Windowed);
+  EXPECT_FALSE(app->Windowed);
 
   form().DebugMode = true;
   Run("SetParamsToCode('fullscreen=false;')");
   EXPECT_EQ(form().FullScreenMode, 0);
-  EXPECT_TRUE(Application()->Windowed);
+  EXPECT_TRUE(app->Windowed);
   EXPECT_FALSE(form().DebugMode);  // absent counts as false
 
   Run("SetParamsToCode('Fullscreen=True;DebugMode=TRUE;')");

@@ -1,7 +1,8 @@
-#include "app/main_form.h"
+#include "services/main_form_script_class.h"
+
 #include "services/script_tables.h"
 
-const ScriptClass& TMainForm::GetScriptClass() const {
+const ScriptClass& MainFormScriptClass() {
   static const ScriptClass kClass{"TMainForm",
                                   &ScriptObject::RootScriptClass(),
                                   {

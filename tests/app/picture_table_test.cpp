@@ -1,6 +1,7 @@
+#include "app/picture_table.h"
+
 #include <gtest/gtest.h>
 
-#include "services/picture_table.h"
 #include "support/errors.h"
 
 TEST(TextureBlock, ReadsEveryFieldOfAPictureLine) {
@@ -28,7 +29,8 @@ TEST(TextureBlock, NumbersAreTolerantAndBooleansStrict) {
   EXPECT_EQ(r.Height, -3);
   EXPECT_TRUE(r.Rotate);
   EXPECT_THROW(
-      ParsePictureLine("{name=\"a\";Texture=\"t\";PosX=1;PosY=1;Width=1;Height=1;Rotate=yes;Compress=0;}"),
+      ParsePictureLine(
+          "{name=\"a\";Texture=\"t\";PosX=1;PosY=1;Width=1;Height=1;Rotate=yes;Compress=0;}"),
       ConversionError);
 }
 
@@ -36,7 +38,8 @@ TEST(TextureBlock, ReadsOnlyTheMarkedBlock) {
   const std::vector<std::string> lines = {
       "{name=\"before\";Texture=\"t\";PosX=0;PosY=0;Width=1;Height=1;Rotate=false;Compress=false;}",
       "-- START Textures.lua",
-      "{name=\"skipped\";Texture=\"t\";PosX=0;PosY=0;Width=1;Height=1;Rotate=false;Compress=false;}",
+      "{name=\"skipped\";Texture=\"t\";PosX=0;PosY=0;Width=1;Height=1;Rotate=false;Compress=false;"
+      "}",
       "{name=\"one\";Texture=\"t\";PosX=0;PosY=0;Width=1;Height=1;Rotate=false;Compress=false;}",
       "-- not a picture",
       "",

@@ -1,9 +1,8 @@
-#include "services/texture_files.h"
+#include "app/texture_files.h"
 
 #include "app/main_form.h"
-#include "render/zun_surface_engine.h"
-#include "services/script_tables.h"
 #include "ports/file_system.h"
+#include "render/zun_surface_engine.h"
 
 void LoadAllTextureFiles(TMainForm& form) {
   if (!form.Engine) return;
@@ -19,18 +18,3 @@ void LoadAllTextureFiles(TMainForm& form) {
   for (TZunSurface& surface : engine.Surfaces)
     surface.TextureIndex = engine.FindTexture(surface.TextureName);
 }
-
-namespace {
-
-int LoadAllTextures(TMainForm& form, lua_State*) {
-  LoadAllTextureFiles(form);
-  return 0;
-}
-
-const ScriptMethod kTextureFileMethods[] = {
-    {"LoadAllTextures", ScriptCall<&LoadAllTextures>},
-};
-
-}  // namespace
-
-ScriptMethodTable TextureFileScriptMethods() { return kTextureFileMethods; }

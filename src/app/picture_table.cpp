@@ -1,4 +1,5 @@
-#include "services/picture_table.h"
+#include "app/picture_table.h"
+
 #include "support/string_helpers.h"
 
 namespace {
@@ -56,4 +57,16 @@ int32_t FindPicture(const TPictureTable& table, std::string_view name) {
   for (size_t i = 0; i < table.size(); ++i)
     if (table[i].Name == name) return static_cast<int32_t>(i);
   return -1;
+}
+
+DuplicateResult DuplicatePicture(TPictureTable& table, const std::string& newName,
+                                 std::string_view existing) {
+  if (FindPicture(table, newName) >= 0) return DuplicateResult::NameTaken;
+  const int32_t source = FindPicture(table, existing);
+  if (source == -1) return DuplicateResult::SourceMissing;
+  tTexSurface copy = table[static_cast<size_t>(source)];
+  if (copy.SourceIndex < 0) copy.SourceIndex = source;
+  copy.Name = newName;
+  table.push_back(std::move(copy));
+  return DuplicateResult::Added;
 }

@@ -1,4 +1,4 @@
-#include "services/wildcard.h"
+#include "support/wildcard.h"
 
 #include "support/ascii_text.h"
 

@@ -35,3 +35,12 @@ tTexSurface ParsePictureLine(std::string line);
 
 // The index of the first record named name, or -1.
 int32_t FindPicture(const TPictureTable& table, std::string_view name);
+
+// What adding a duplicate came to.
+enum class DuplicateResult { Added, NameTaken, SourceMissing };
+
+// Appends a record named newName that draws the picture named existing (for
+// a duplicate of a duplicate, the picture that has the surface). A name
+// already in the table, or a source that is not, adds nothing.
+DuplicateResult DuplicatePicture(TPictureTable& table, const std::string& newName,
+                                 std::string_view existing);
