@@ -1,9 +1,10 @@
 #include "support/log_engine.h"
 
-#include "support/errors.h"
 #include "ports/file_system.h"
+#include "support/errors.h"
 #include "support/log_template.h"
 #include "support/log_template_time.h"
+#include "support/shown_path.h"
 #include "support/system_information.h"
 
 namespace {
@@ -88,12 +89,12 @@ void TLogFile::EnsureOpen() {
   if (Opened && Files().FileExists(Path())) return;
   Opened = true;
   if (!Files().WriteFile(Path(), Expand(HeaderTemplate) + "\r\n"))
-    throw IoError("Cannot create the log file " + Path());
+    throw IoError("Cannot create the log file " + ShownPath(Path()));
 }
 
 void TLogFile::Append(const std::string& text) {
   if (!Files().AppendFile(Path(), text + "\r\n"))
-    throw IoError("Cannot write to the log file " + Path());
+    throw IoError("Cannot write to the log file " + ShownPath(Path()));
 }
 
 void TLogFile::WriteLine(const std::string& text) {
