@@ -22,6 +22,7 @@ struct HostOptions {
   std::string luaLibrary;
   bool help = false;
   bool version = false;
+  bool verbose = false;  // with --version: the libraries found at run time too
 
   // The arguments left for the game, in order (argv[0] excluded).
   std::vector<std::string> gameArguments;

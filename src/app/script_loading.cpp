@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "app/game_time.h"
+#include "app/host_files.h"
 #include "app/main_form.h"
 #include "app/picture_table.h"
 #include "ports/file_system.h"
@@ -11,7 +12,9 @@
 #include "support/errors.h"
 #include "support/fatal.h"
 #include "support/log.h"
+#include "support/shown_path.h"
 #include "support/text_lines.h"
+#include "support/user_notice.h"
 #include "support/zun_parser.h"
 
 namespace {
@@ -25,27 +28,43 @@ std::string Scrambled(std::string_view bytes) {
   return std::string(target.View());
 }
 
+// Says plainly, on stderr and in the log, that the folder holds no game:
+// the end that follows is the defined quiet one. The start-up log the host
+// itself may have left there does not make a folder a game.
+void TellNoGame(const std::string& programFolder, const std::string& plain) {
+  std::string text = "no game in " + ShownPath(programFolder) + ": " + ShownPath(plain) +
+                     " does not exist (nor AllLua.luac beside it)";
+  const std::vector<FileSystem::Entry> entries = Files().ListDirectory(programFolder);
+  if (entries.empty() || (entries.size() == 1 && entries[0].name == "Log.txt"))
+    text += "; the folder is empty";
+  AddHint("data\\AllLua.lua not exist ");
+  AddError(text);
+  TellUser(text + ".");
+}
+
 // The bundle's lines: the plain file (whose scrambled copy is refreshed), or
 // the scrambled one. Ends the process quietly when there is neither.
-std::vector<std::string> ReadBundle(const std::string& dataPath) {
+std::vector<std::string> ReadBundle(const std::string& programFolder, const std::string& dataPath) {
   const std::string plain = dataPath + "AllLua.lua";
   const std::string scrambled = dataPath + "AllLua.luac";
   if (Files().FileExists(plain)) {
     std::optional<std::string> text = Files().ReadFile(plain);
-    if (!text) throw IoError("Cannot read " + plain);
+    if (!text) throw IoError("Cannot read " + ShownPath(plain));
     std::vector<std::string> lines = SplitTextLines(*text);
     // The copy is only a cache of the plain file: a folder that cannot be
     // written must not stop the game.
-    if (!Files().WriteFile(scrambled, Scrambled(JoinTextLines(lines))))
-      AddWarning("Cannot write " + scrambled + "; the game goes on without it");
+    const std::string copy = BundleCopyPath(dataPath);
+    if (copy.empty() || !Files().WriteFile(copy, Scrambled(JoinTextLines(lines))))
+      AddWarning("Cannot write " + ShownPath(copy.empty() ? scrambled : copy) +
+                 "; the game goes on without it");
     return lines;
   }
   if (Files().FileExists(scrambled)) {
     std::optional<std::string> bytes = Files().ReadFile(scrambled);
-    if (!bytes) throw IoError("Cannot read " + scrambled);
+    if (!bytes) throw IoError("Cannot read " + ShownPath(scrambled));
     return SplitTextLines(Scrambled(*bytes));
   }
-  AddHint("data\\AllLua.lua not exist ");
+  TellNoGame(programFolder, plain);
   OrderlyExit(0);
 }
 
@@ -53,23 +72,30 @@ std::string ReadTitle(const std::string& dataPath) {
   const std::string path = dataPath + "Game title.txt";
   if (!Files().FileExists(path)) return {};
   std::optional<std::string> bytes = Files().ReadFile(path);
-  if (!bytes) throw IoError("Cannot read " + path);
+  if (!bytes) throw IoError("Cannot read " + ShownPath(path));
   TZunParser parser;
   parser.LoadFromStream(*bytes);
   parser.BuildTree();
-  if (parser.Children.empty()) throw HostError("The title file " + path + " holds no element");
+  if (parser.Children.empty())
+    throw HostError("The title file " + ShownPath(path) + " holds no element");
   const TZunXMLTag* title = parser.Children.front()->FindChild("GameTitle");
   return title ? title->Value : std::string();
 }
 
-void AppendSoundTable(const std::string& dataPath, std::vector<std::string>& lines) {
+// Appends the sound table's lines; the part they make is reported under the
+// table's own name and line numbers.
+std::vector<SourcePart> AppendSoundTable(const std::string& dataPath,
+                                         std::vector<std::string>& lines) {
   const std::string table = dataPath + "\\sounds\\soundsID.lua";
   if (!Files().DirectoryExists(dataPath) || !Files().DirectoryExists(dataPath + "\\sounds") ||
       !Files().FileExists(table))
-    return;
+    return {};
   std::optional<std::string> text = Files().ReadFile(table);
-  if (!text) throw IoError("Cannot read " + table);
+  if (!text) throw IoError("Cannot read " + ShownPath(table));
+  std::vector<SourcePart> parts = {
+      {Files().NativePath(dataPath + "sounds\\soundsID.lua"), lines.size()}};
   for (std::string& line : SplitTextLines(*text)) lines.push_back(std::move(line));
+  return parts;
 }
 
 }  // namespace
@@ -83,12 +109,12 @@ void TMainForm::CreateResources_Testing() {
   Files().SetCurrentDirectory(current);
   Lua->RegisterMethods(*this);
 
-  std::vector<std::string> bundle = ReadBundle(DataPath);
+  std::vector<std::string> bundle = ReadBundle(ProgramFolder, DataPath);
   Title = ReadTitle(DataPath);
-  AppendSoundTable(DataPath, bundle);
+  std::vector<SourcePart> parts = AppendSoundTable(DataPath, bundle);
   ParseTexturesBlock(bundle, Pictures);
 
-  Lua->Start(bundle);
+  Lua->Start(bundle, std::move(parts));
   const uint32_t wallClock = Timing().WallClockMs;
   Lua->StartEngine(ElapsedTime(), EditList, SceneName, wallClock);
 }

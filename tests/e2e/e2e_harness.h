@@ -30,12 +30,28 @@ struct RunOptions {
     screenshots.emplace_back(frame, std::move(file));
     return *this;
   }
+  // NAME is not set for the child at all.
+  RunOptions& Unset(std::string name) {
+    unset.push_back(std::move(name));
+    return *this;
+  }
+  // The game folder cannot be written by the child, as an installed game
+  // cannot by its player: run as root, the child runs as the user "nobody"
+  // (root writes anywhere, whatever the permissions say), with its own
+  // folders handed to that user; otherwise the folder's write permissions
+  // are taken away for the run. Screenshots cannot be written then.
+  RunOptions& ReadOnlyGame() {
+    readOnlyGame = true;
+    return *this;
+  }
 
   std::vector<std::string> gameArguments;                     // the game's own ("-w", "-e", ...)
   uint32_t frames = 10;                                       // 0: no --frames
   std::string input;                                          // --input file content; empty: none
   std::vector<std::pair<uint32_t, std::string>> screenshots;  // frame, file name in the work folder
   std::vector<std::string> environment;                       // extra NAME=VALUE entries
+  std::vector<std::string> unset;                             // names left out
+  bool readOnlyGame = false;
   int timeoutSeconds = 60;
 };
 

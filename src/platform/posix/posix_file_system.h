@@ -18,6 +18,7 @@ class PosixFileSystem : public FileSystem {
   bool WriteFile(const std::string& path, std::string_view bytes) override;
   bool AppendFile(const std::string& path, std::string_view bytes) override;
   bool CreateDirectories(const std::string& path) override;
+  bool CanWriteIn(const std::string& folder) override;
   bool CopyFile(const std::string& from, const std::string& to) override;
   bool RemoveFile(const std::string& path) override;
   std::vector<Entry> ListDirectory(const std::string& path) override;
