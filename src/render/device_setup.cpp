@@ -1,9 +1,9 @@
 #include <string>
 #include <utility>
 
-#include "support/matrix_math.h"
 #include "render/zun_surface_engine.h"
 #include "support/log.h"
+#include "support/matrix_math.h"
 
 namespace {
 
@@ -26,10 +26,7 @@ void TZunSurfaceEngine3D::ReleaseDeviceObjects() {
   Lines.clear();
   Triangles.clear();
   for (TZunSurface& surface : Surfaces) surface.VB.reset();
-  for (TTexture& texture : Textures) {
-    texture.Texture.reset();
-    texture.Loaded = false;
-  }
+  for (TTexture& texture : Textures) texture.Release();
 }
 
 gfx::HResult TZunSurfaceEngine3D::InitD3D(gfx::GameWindow* window, int32_t width, int32_t height,

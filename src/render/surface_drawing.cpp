@@ -91,7 +91,10 @@ void TZunSurfaceEngine3D::Draw(std::string_view name, uint8_t alpha, double x, d
   }
 
   TTexture* texture = surface.TextureIndex >= 0 ? &Textures[surface.TextureIndex] : nullptr;
-  if (texture != nullptr && !texture->Loaded) LoadTextureOnDraw(*texture);
+  if (texture != nullptr && !texture->Loaded) {
+    if (texture->LoadFailed) return;  // told once already, by the device and below
+    LoadTextureOnDraw(*texture);
+  }
 
   if (texture == nullptr || !texture->Loaded) {
     std::string text = DrawWarning(name, "Texture not load! ");

@@ -1,7 +1,7 @@
 #include <utility>
 
-#include "render/zun_surface_engine.h"
 #include "ports/file_system.h"
+#include "render/zun_surface_engine.h"
 #include "support/log.h"
 
 namespace {
@@ -221,8 +221,7 @@ void TZunSurfaceEngine3D::DeleteSurface(std::string_view name) {
   for (const TZunSurface& surface : Surfaces) {
     if (surface.TextureName == textureName) return;
   }
-  Textures[textureIndex].Texture.reset();
-  Textures[textureIndex].Loaded = false;
+  Textures[textureIndex].Release();
 }
 
 bool TZunSurfaceEngine3D::LoadTextureOnDraw(TTexture& texture) {
@@ -243,5 +242,6 @@ bool TZunSurfaceEngine3D::LoadTextureOnDraw(TTexture& texture) {
     texture.Loaded = true;
   }
   if (!texture.Loaded) texture.Texture.reset();
+  texture.LoadFailed = !texture.Loaded;
   return texture.Loaded;
 }

@@ -49,8 +49,18 @@ struct TTexture {
   std::unique_ptr<gfx::Texture> Texture;  // none while not loaded
   std::optional<std::string> Data;        // the image file's bytes, when kept
   bool Loaded = false;
+  // A load on draw failed: draws skip the texture until it is released, so a
+  // broken file is reported once per load, not at every frame.
+  bool LoadFailed = false;
   int32_t Width = 0;  // level-0 size
   int32_t Height = 0;
+
+  // Drops the device's texture; the next draw loads it again.
+  void Release() {
+    Texture.reset();
+    Loaded = false;
+    LoadFailed = false;
+  }
 };
 
 // A cached line or filled rectangle; found again by its exact arguments.

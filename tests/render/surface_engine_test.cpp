@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -227,7 +228,9 @@ TEST_F(SurfaceEngineTest, FormatLoadsFromBytesAndFreeDataDropsThem) {
   EXPECT_EQ(TextureRecord("icons.png").Texture->GetLevelDesc().format, gfx::Format::A4R4G4B4);
 }
 
-TEST_F(SurfaceEngineTest, LazyLoadingOnDrawRetriesUntilTheTextureLoads) {
+// A texture that fails on draw is tried once per load: the failure is told
+// once, and the texture loads again after the device's objects were released.
+TEST_F(SurfaceEngineTest, LazyLoadingOnDrawTriesOncePerLoadUntilTheTextureLoads) {
   TextureA("atlas.png", 256, 128);
   Create("pic", "atlas.png", {0, 0, 8, 8}, false);
   EXPECT_TRUE(TextureCalls().empty());
@@ -236,16 +239,54 @@ TEST_F(SurfaceEngineTest, LazyLoadingOnDrawRetriesUntilTheTextureLoads) {
   device().options.failTextureCreation = true;
   Draw("pic");
   Draw("pic");
-  EXPECT_EQ(TextureCalls().size(), 2u);
+  EXPECT_EQ(TextureCalls().size(), 1u);
   EXPECT_TRUE(Logged("TZunSurfaceEngine3D.Draw(pic,...) - Texture not load! atlas.png"));
   EXPECT_EQ(device().Count("DrawPrimitive"), 0u);
 
   device().options.failTextureCreation = false;
   Draw("pic");
+  EXPECT_EQ(TextureCalls().size(), 1u);
+  bool windowed = false;
+  ASSERT_EQ(engine->InitD3D(nullptr, 800, 600, windowed), gfx::kOk);  // textures released
+  Draw("pic");
   EXPECT_EQ(TextureCalls().back(), "CreateTextureFromFileInMemory(33) -> " + TexOf("atlas.png"));
   EXPECT_EQ(device().Count("DrawPrimitive"), 1u);
   Draw("pic");
-  EXPECT_EQ(TextureCalls().size(), 3u);  // loaded once
+  EXPECT_EQ(TextureCalls().size(), 1u);  // loaded once
+}
+
+TEST_F(SurfaceEngineTest, DeletedSurfacesLetAFailedTextureLoadAgain) {
+  TextureA("atlas.png", 256, 128);
+  Create("pic", "atlas.png", {0, 0, 8, 8}, false);
+  device().options.failTextureCreation = true;
+  Draw("pic");
+  device().options.failTextureCreation = false;
+  engine->DeleteSurface("pic");
+  Create("pic", "atlas.png", {0, 0, 8, 8}, false);
+  Draw("pic");
+  EXPECT_EQ(TextureCalls().size(), 2u);
+  EXPECT_EQ(device().Count("DrawPrimitive"), 1u);
+}
+
+// Every frame draws 31 pictures on broken textures: the log tells each
+// failure once, however many frames follow.
+TEST_F(SurfaceEngineTest, BrokenTexturesDrawnEveryFrameKeepTheLogSmall) {
+  constexpr int kTextures = 31;
+  constexpr int kFrames = 170;
+  for (int i = 0; i < kTextures; ++i) {
+    const std::string n = std::to_string(i);
+    files.Put("data\\Textures\\broken" + n + ".png", "not an image");
+    Create("pic" + n, "broken" + n + ".png", {0, 0, 8, 8}, true);
+  }
+  const size_t callsAfterCreation = TextureCalls().size();
+  const size_t logAfterCreation = Log().size();
+  for (int frame = 0; frame < kFrames; ++frame)
+    for (int i = 0; i < kTextures; ++i) Draw("pic" + std::to_string(i));
+
+  EXPECT_EQ(TextureCalls().size(), callsAfterCreation + kTextures);
+  const std::string drawn = Log().substr(logAfterCreation);
+  EXPECT_EQ(std::count(drawn.begin(), drawn.end(), '\n'), kTextures);
+  EXPECT_NE(drawn.find("Draw(pic30,...) - Texture not load! broken30.png"), std::string::npos);
 }
 
 TEST_F(SurfaceEngineTest, LazyLoadingReadsPathAWhenTheBytesWereFreed) {
