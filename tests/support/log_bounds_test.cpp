@@ -14,7 +14,7 @@
 #include "doubles/manual_clock.h"
 #include "doubles/memory_file_system.h"
 #include "doubles/quiet_system_queries.h"
-#include "log_footer_text.h"
+#include "log_file_text.h"
 #include "ports/ports.h"
 #include "support/log_engine.h"
 #include "support/log_size_limit.h"
@@ -38,16 +38,7 @@ class LogBoundsTest : public ::testing::Test {
     EXPECT_EQ(file.compare(0, header.size(), header), 0);
     return file.substr(std::min(header.size(), file.size()));
   }
-  std::vector<std::string> Lines() {
-    std::vector<std::string> lines;
-    const std::string body = Body();
-    for (size_t pos = 0; pos < body.size();) {
-      const size_t end = body.find(kCrLf, pos);
-      lines.push_back(body.substr(pos, end - pos));
-      pos = end == std::string::npos ? body.size() : end + 2;
-    }
-    return lines;
-  }
+  std::vector<std::string> Lines() { return LogLines(Body()); }
   void At(uint32_t milliseconds) { clock_.tick = milliseconds; }
 
   MemoryFileSystem files_;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "doubles/manual_clock.h"
-#include "log_footer_text.h"
+#include "log_file_text.h"
 #include "platform/posix/posix_file_system.h"
 #include "ports/file_system.h"
 #include "ports/ports.h"
@@ -103,17 +103,7 @@ class LogEngineTest : public ::testing::Test {
     std::string body = Read(name);
     const std::string header = ExpectedHeader();
     if (body.compare(0, header.size(), header) == 0) body.erase(0, header.size());
-    std::vector<std::string> lines;
-    for (size_t pos = 0; pos < body.size();) {
-      const size_t end = body.find(kCrLf, pos);
-      if (end == std::string::npos) {
-        lines.push_back(body.substr(pos));
-        break;
-      }
-      lines.push_back(body.substr(pos, end - pos));
-      pos = end + 2;
-    }
-    return lines;
+    return LogLines(body);
   }
 
   TLogFile& Current() { return *engine_->CurrentLog; }
