@@ -2,6 +2,7 @@
 // (ports/ports.h), then runs the game in its program folder.
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
   paths.UserProfile = folders.userProfile;
   paths.Documents = folders.documents;
 
-  CreateLogEngine(programFolder + "/");
+  CreateLogEngine(programFolder + "/", std::getenv(kLogSizeLimitVariable));
   CreateGlobalLibraries();
 
   std::string error;
