@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -20,15 +19,7 @@ namespace {
 using sound_test::Ramp;
 using sound_test::ScopedEnv;
 using sound_test::TempFolder;
-
-// Generous bound for what takes milliseconds; reaching it fails the test.
-bool WaitFor(const std::function<bool()>& condition) {
-  for (int i = 0; i < 20000; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return condition();
-}
+using sound_test::WaitFor;
 
 struct Frame {
   float left;

@@ -7,6 +7,7 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/posix/posix_clock.h"
@@ -74,6 +76,13 @@ inline int64_t RampFrame(float left, float volume = 1.0f) {
   return std::llround(left / volume / kRampStep) - 1;
 }
 
+// The frame numbers first, first + 1, ... of `count` frames in a row.
+inline std::vector<int64_t> Consecutive(int64_t first, int64_t count) {
+  std::vector<int64_t> frames;
+  for (int64_t i = 0; i < count; ++i) frames.push_back(first + i);
+  return frames;
+}
+
 inline SampleFunction Sine(double frequency, int rate, float amplitude) {
   return [=](int64_t frame, int) {
     return amplitude * static_cast<float>(std::sin(2.0 * M_PI * frequency * frame / rate));
@@ -82,6 +91,16 @@ inline SampleFunction Sine(double frequency, int rate, float amplitude) {
 
 inline SampleFunction Constant(float value) {
   return [=](int64_t, int) { return value; };
+}
+
+// For what the sound threads do in milliseconds, with a generous bound;
+// reaching it fails the test.
+inline bool WaitFor(const std::function<bool()>& condition) {
+  for (int i = 0; i < 20000; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return condition();
 }
 
 // A folder of its own under the test temp folder, removed afterwards.
