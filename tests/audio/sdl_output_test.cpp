@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -76,30 +77,31 @@ class IgnoredSigpipe {
   struct sigaction old_ {};
 };
 
-// The far end of the pipe: reads `limit` frames, or all until the writer
-// closes when limit is 0, and then closes its end.
+// The far end of the pipe: listens until it has heard `limit` frames of
+// sound, or until the writer closes when limit is 0, and then closes its
+// end. Silence does not count: how much of it comes first depends on how
+// fast the machine is.
 class Speaker {
  public:
   Speaker(const std::string& fifo, size_t limit)
       : thread_([this, fifo, limit] {
           const int fd = ::open(fifo.c_str(), O_RDONLY);
           if (fd < 0) return;
-          std::vector<char> bytes;
+          std::vector<char> pending;
           char block[4096];
-          while (limit == 0 || bytes.size() < limit * kFrameBytes) {
-            const size_t want = limit == 0
-                                    ? sizeof block
-                                    : std::min(sizeof block, limit * kFrameBytes - bytes.size());
-            const ssize_t got = ::read(fd, block, want);
+          while (limit == 0 || heard_.size() < limit) {
+            const ssize_t got = ::read(fd, block, sizeof block);
             if (got <= 0) break;
-            bytes.insert(bytes.end(), block, block + got);
+            pending.insert(pending.end(), block, block + got);
+            size_t at = 0;
+            for (; at + kFrameBytes <= pending.size(); at += kFrameBytes) {
+              float frame[2];
+              std::memcpy(frame, &pending[at], sizeof frame);
+              if (frame[0] != 0.0f || frame[1] != 0.0f) heard_.push_back({frame[0], frame[1]});
+            }
+            pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(at));
           }
           ::close(fd);
-          for (size_t at = 0; at + kFrameBytes <= bytes.size(); at += kFrameBytes) {
-            float frame[2];
-            std::memcpy(frame, &bytes[at], sizeof frame);
-            if (frame[0] != 0.0f || frame[1] != 0.0f) heard_.push_back({frame[0], frame[1]});
-          }
         }) {}
   ~Speaker() { Join(); }
 
@@ -160,7 +162,7 @@ TEST(SdlOutput, SoundWaitsForAGoneDeviceAndGoesOnWhereItWasOnTheNext) {
   ScopedEnv delay("SDL_DISKAUDIODELAY", "0");
   IgnoredSigpipe sigpipe;
 
-  Speaker first(fifo, 20000);
+  Speaker first(fifo, 5000);
   std::string error;
   std::unique_ptr<SdlOutputBackend> backend = SdlOutputBackend::Create(&error);
   ASSERT_NE(backend, nullptr) << error;
