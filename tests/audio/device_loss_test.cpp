@@ -209,7 +209,7 @@ TEST_F(DeviceLoss, FlappingLosesAndRepeatsNothing) {
     }
     ASSERT_TRUE(cards_->WaitForDevice(i + 2));
   }
-  ExpectLogged(kChanges, absences, "sound");
+  ExpectLogged(kChanges, absences, "fake card 41 found; sound goes on");
   HearTheRest(h);
   ExpectTheWholeRamp();
 }
@@ -228,28 +228,7 @@ TEST_F(DeviceLoss, FlappingWhileTheScriptsPlayBreaksNothing) {
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
   });
-  SoundSystem::Handle h = sounds_->StreamCreateFile(ramp_);
-  for (int i = 0; i < 400; ++i) {
-    switch (i % 5) {
-      case 0:
-        sounds_->ChannelPlay(h, true);
-        break;
-      case 1:
-        sounds_->ChannelSetPosition(h, static_cast<uint64_t>(i) * 4 * 97);
-        break;
-      case 2:
-        sounds_->ChannelStop(h);
-        sounds_->ChannelPlay(h, false);
-        break;
-      case 3:
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-        break;
-      default:
-        ASSERT_TRUE(sounds_->StreamFree(h));
-        h = sounds_->StreamCreateFile(ramp_);
-        sounds_->ChannelPlay(h, true);
-    }
-  }
+  const SoundSystem::Handle h = sound_test::HammerControls(*sounds_, ramp_, 400);
   done = true;
   flapper.join();
   cards_->SetPresent(true);

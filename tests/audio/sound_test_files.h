@@ -23,6 +23,7 @@
 #include "platform/posix/posix_system_queries.h"
 #include "ports/file_system.h"
 #include "ports/ports.h"
+#include "ports/sound_system.h"
 #include "support/log_engine.h"
 
 namespace sound_test {
@@ -101,6 +102,35 @@ inline bool WaitFor(const std::function<bool()>& condition) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return condition();
+}
+
+// Restarts, seeks, stops and frees in quick succession, as a script gone
+// wild might; answers the stream left at the end, playing.
+inline SoundSystem::Handle HammerControls(SoundSystem& sounds, const std::string& path,
+                                          int rounds) {
+  SoundSystem::Handle h = sounds.StreamCreateFile(path);
+  for (int i = 0; i < rounds; ++i) {
+    switch (i % 5) {
+      case 0:
+        sounds.ChannelPlay(h, true);
+        break;
+      case 1:
+        sounds.ChannelSetPosition(h, static_cast<uint64_t>(i) * 4 * 97);
+        break;
+      case 2:
+        sounds.ChannelStop(h);
+        sounds.ChannelPlay(h, false);
+        break;
+      case 3:
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        break;
+      default:
+        EXPECT_TRUE(sounds.StreamFree(h));
+        h = sounds.StreamCreateFile(path);
+        sounds.ChannelPlay(h, true);
+    }
+  }
+  return h;
 }
 
 // A folder of its own under the test temp folder, removed afterwards.
