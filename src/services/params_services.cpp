@@ -12,6 +12,7 @@
 #include "support/log.h"
 #include "support/log_engine.h"
 #include "support/number_text.h"
+#include "support/plain_name.h"
 #include "support/string_helpers.h"
 
 namespace {
@@ -115,16 +116,11 @@ int SaveGameBeforeGame(TMainForm& form, lua_State*) {
   return 0;
 }
 
-// Only a plain file name of the bonus folder: a path could reach any file
-// of the machine and copy it anywhere below the documents folder.
-bool IsPlainFileName(const std::string& name) {
-  return !name.empty() && name.find('/') == std::string::npos &&
-         name.find('\\') == std::string::npos && name.find("..") == std::string::npos;
-}
-
 int SaveFile(TMainForm&, lua_State* L) {
   const std::string name = ScriptArgs(L).String(1);
-  if (!IsPlainFileName(name)) {
+  // Only a plain file name of the bonus folder: a path could reach any file
+  // of the machine and copy it anywhere below the documents folder.
+  if (!IsPlainName(name)) {
     AddWarning("SaveFile refuses \"" + name + "\": not a plain file name");
     return 0;
   }

@@ -169,6 +169,42 @@ TEST_F(DataFolderTest, ADetailLevelThatIsNoNumberIsFatal) {
               "high");
 }
 
+TEST_F(DataFolderTest, AProjectNameThatIsNoPlainFolderNameGivesTheDefaultFolder) {
+  // Lua expressions of the names.
+  const char* names[] = {"'../../x'", "[[..\\..\\x]]", "'My/Game'", "'/tmp/x'",
+                         "'..'",      "'.'",           "''",        "'line\\nbreak'"};
+  Start();
+  const std::string fallback = host.appData + "/Tessarine/UnnamedGame/";
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    host.Run(std::string("CreateAppDataFolder(") + name + ")");
+    EXPECT_EQ(Paths().DataFolder, host.appData + "\\Tessarine\\UnnamedGame\\");
+    EXPECT_EQ(Paths().ProjectName, "UnnamedGame");
+    EXPECT_NE(host.form().Profile, nullptr);
+    host.Run("SetProfileParam('saved=yes')");
+    EXPECT_TRUE(std::filesystem::exists(fallback + "Profile.txt"));
+    EXPECT_NE(GameHost::ReadNative(fallback + "UnnamedGame.log").find("is not a plain folder name"),
+              std::string::npos);
+    std::filesystem::remove(fallback + "Profile.txt");
+  }
+  std::vector<std::string> everything;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(host.appData))
+    everything.push_back(std::filesystem::relative(entry.path(), host.appData).string());
+  std::sort(everything.begin(), everything.end());
+  EXPECT_FALSE(std::filesystem::exists(host.appData + "/../x"));
+  EXPECT_EQ(everything, (std::vector<std::string>{"Tessarine", "Tessarine/UnnamedGame",
+                                                  "Tessarine/UnnamedGame/UnnamedGame.log"}));
+}
+
+TEST_F(DataFolderTest, LoadLuasRefusesTheSameNames) {
+  Start();
+  host.Run("LoadLuas(1, 2, [[ProjectName=..\\..\\x;]])");
+  EXPECT_EQ(Paths().DataFolder, host.appData + "\\Tessarine\\UnnamedGame\\");
+  EXPECT_NE(GameHost::ReadNative(host.appData + "/Tessarine/UnnamedGame/UnnamedGame.log")
+                .find("The project name \"..\\..\\x\" is not a plain folder name"),
+            std::string::npos);
+}
+
 class SplashTest : public DataFolderTest {
  protected:
   void StartWith(const std::vector<std::string>& arguments, const std::string& resolution) {
