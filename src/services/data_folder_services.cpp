@@ -53,6 +53,15 @@ void ReadMarker(TMainForm& form) {
   if (kPlainStorageMarker.Matches(codes->code1, codes->code2)) paths.DataFolder = paths.ProgramPath;
 }
 
+// A save cut short (a crash, a kill) leaves its temporary file behind; the
+// folders the host saves into are swept once they are known.
+void RemoveInterruptedSaves(const TMainForm& form) {
+  const AppPaths& paths = Paths();
+  for (const std::string& folder : {paths.DataFolder, paths.ProgramPath, form.DataPath})
+    for (const std::string& name : Files().RemoveInterruptedWrites(folder))
+      AddHint("Removed " + folder + name + ", left by an interrupted save");
+}
+
 // The project name becomes a folder and a file name in the player's data
 // ("Tessarine\\<project>\\<project>.log"); a name that is no plain folder
 // name would put them elsewhere, so the project gets the fixed one instead.
@@ -71,6 +80,7 @@ void OpenDataFolder(TMainForm& form, bool readMarker) {
   if (refused)
     AddWarning("The project name \"" + requested + "\" is not a plain folder name; the game uses " +
                paths.DataFolder);
+  RemoveInterruptedSaves(form);
 }
 
 void LoadStores(TMainForm& form) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -202,6 +204,34 @@ TEST_F(DataFolderTest, LoadLuasRefusesTheSameNames) {
   EXPECT_EQ(Paths().DataFolder, host.appData + "\\Tessarine\\UnnamedGame\\");
   EXPECT_NE(GameHost::ReadNative(host.appData + "/Tessarine/UnnamedGame/UnnamedGame.log")
                 .find("The project name \"..\\..\\x\" is not a plain folder name"),
+            std::string::npos);
+}
+
+// The pid of a process that has ended (a child that exited and was reaped).
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+TEST_F(DataFolderTest, SavesLeftHalfDoneByAnEndedProcessAreRemoved) {
+  Start();
+  const std::string dead = ".~" + std::to_string(EndedProcess());
+  const std::string alive = ".~" + std::to_string(::getpid());
+  const std::string data = "../appdata/Tessarine/MyGame/";
+  const std::vector<std::string> stale = {data + dead + ".Profile.txt.tmp", dead + ".Log.txt.tmp",
+                                          "data/" + dead + ".AllLua.luac.tmp"};
+  const std::vector<std::string> kept = {data + alive + ".Profile.txt.tmp", data + "Profile.txt",
+                                         alive + ".Log.txt.tmp"};
+  for (const std::string& file : stale) host.Write(file, "half");
+  for (const std::string& file : kept) host.Write(file, "keep");
+  host.Run("CreateAppDataFolder('MyGame')");
+  for (const std::string& file : stale) EXPECT_FALSE(host.Exists(file)) << file;
+  for (const std::string& file : kept) EXPECT_TRUE(host.Exists(file)) << file;
+  EXPECT_NE(GameHost::ReadNative(Game() + "MyGame.log")
+                .find(".Profile.txt.tmp, left by an interrupted save"),
             std::string::npos);
 }
 
