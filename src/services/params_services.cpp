@@ -32,6 +32,17 @@ const tAssArray& Items(const std::unique_ptr<tAssArray>& store) {
   return store ? *store : kEmpty;
 }
 
+// An item the file could not give back would cost more than itself: a line
+// break splits the line (and makes a protected profile read as damaged), a
+// "!" shifts every later item of GetProfileFromCode's text. It is left out,
+// with a warning; the rest is kept.
+void WarnRefused(const std::string& function, const std::string& file,
+                 const std::vector<RefusedItem>& refused) {
+  for (const RefusedItem& item : refused)
+    AddWarning(function + " refuses the item \"" + item.key + "\": " + file + " cannot keep " +
+               std::string(item.reason));
+}
+
 int GetParamsFromCode(TMainForm& form, lua_State* L) {
   const tAssArray& params = Items(form.GameParams);
   const int results = 1 + 2 * params.Count();
@@ -77,7 +88,8 @@ int SetParamsToCode(TMainForm& form, lua_State* L) {
   form.DebugMode = LookupParamValue(lowered, "debugmode") == "true";
 
   if (!form.GameParams) return 0;
-  RebuildStoreFromText(*form.GameParams, text);
+  WarnRefused("SetParamsToCode", "GameParams.txt",
+              RebuildStoreFromText(*form.GameParams, text, StoreRule::kParams));
   SaveParams(form);
   return 0;
 }
@@ -91,7 +103,8 @@ int SetProfileToCode(TMainForm& form, lua_State* L) {
   const std::string text = ScriptArgs(L).String(1);
   AddHint("TMainForm.A_SetProfileToCode " + text);
   if (!form.Profile) return 0;
-  RebuildStoreFromText(*form.Profile, text);
+  WarnRefused("SetProfileToCode", "Profile.txt",
+              RebuildStoreFromText(*form.Profile, text, StoreRule::kProfile));
   SaveProfile(form);
   return 0;
 }
@@ -102,6 +115,10 @@ int SetProfileParam(TMainForm& form, lua_State* L) {
   if (equals == std::string::npos || !form.Profile) return 0;
   const std::string key = text.substr(0, equals);
   const std::string value = text.substr(equals + 1);
+  if (const std::string_view why = WhyUnstorable(StoreRule::kProfile, key, value); !why.empty()) {
+    WarnRefused("SetProfileParam", "Profile.txt", {{key, why}});
+    return 0;
+  }
   tAssArray& profile = *form.Profile;
   if (const int32_t index = profile.IndexOf(key); index >= 0)
     profile.SetValueAt(index, value);

@@ -112,6 +112,29 @@ TEST_F(ParamsServicesTest, ManyParametersStillFitTheStack) {
             "1001,k499");
 }
 
+TEST_F(ParamsServicesTest, AnItemTheFileCouldNotGiveBackIsRefusedAndTheRestKept) {
+  Run("SetParamsToCode('a=1;note=line1\\nline2;title=Hi!;b=2;')");
+  EXPECT_EQ(ParamsFile(), "a=1\r\ntitle=Hi!\r\nb=2\r\n");
+  EXPECT_TRUE(
+      Logged("SetParamsToCode refuses the item \"note\": GameParams.txt cannot keep a line break"));
+
+  Run("SetProfileToCode('a=1;note=line1\\rline2;msg=Hi!;b=2;')");
+  EXPECT_EQ(ProfileFile(), "a=1\r\nb=2\r\n");
+  EXPECT_TRUE(Logged("SetProfileToCode refuses the item \"msg\": Profile.txt cannot keep \"!\""));
+
+  const std::string before = ProfileFile();
+  for (const char* text : {"note=line1\\nline2", "msg=Hi!", "list=a;b", "k\\n=v", "k=\\1"}) {
+    Run(std::string("SetProfileParam('") + text + "')");
+    EXPECT_EQ(ProfileFile(), before) << text;
+  }
+  EXPECT_EQ(Eval("GetProfileFromCode()"), "a!1!b!2!");
+  EXPECT_TRUE(
+      Logged("SetProfileParam refuses the item \"note\": Profile.txt cannot keep a line break"));
+  EXPECT_TRUE(Logged("SetProfileParam refuses the item \"list\": Profile.txt cannot keep \";\""));
+  EXPECT_TRUE(Logged(
+      "SetProfileParam refuses the item \"k\": Profile.txt cannot keep a control character"));
+}
+
 TEST_F(ParamsServicesTest, TheProfileRoundTrips) {
   Run("SetProfileToCode('a=1;b=;')");
   EXPECT_EQ(Eval("GetProfileFromCode()"), "a!1!b!!");
