@@ -1,4 +1,6 @@
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/d3d_application.h"
 #include "app/main_form.h"
@@ -43,18 +45,36 @@ void WarnRefused(const std::string& function, const std::string& file,
                std::string(item.reason));
 }
 
-int GetParamsFromCode(TMainForm& form, lua_State* L) {
-  const tAssArray& params = Items(form.GameParams);
-  const int results = 1 + 2 * params.Count();
-  if (lua51.lua_checkstack(L, results) == 0)
-    throw HostError("GetParamsFromCode: " + std::to_string(params.Count()) +
-                    " parameters are more than a script call can return");
-  PushInteger(L, params.Count());
-  for (const tAssPair& item : params.Items()) {
-    PushString(L, item.Key);
-    PushString(L, item.Value);
+// The most pairs, up to wanted, that one call can return after the count:
+// the script stack of a call holds a few thousand values at most.
+int32_t PairsThatFit(lua_State* L, int32_t wanted) {
+  const auto fits = [L](int32_t pairs) {
+    return pairs <= (INT32_MAX - 1) / 2 && lua51.lua_checkstack(L, 1 + 2 * pairs) != 0;
+  };
+  if (fits(wanted)) return wanted;
+  int32_t low = 0;        // fits: the count alone
+  int32_t high = wanted;  // does not
+  while (high - low > 1) {
+    const int32_t middle = low + (high - low) / 2;
+    (fits(middle) ? low : high) = middle;
   }
-  return results;
+  return low;
+}
+
+int GetParamsFromCode(TMainForm& form, lua_State* L) {
+  const std::vector<const tAssPair*> items = ItemsWorthReturning(Items(form.GameParams));
+  const auto count = static_cast<int32_t>(items.size());
+  const int32_t returned = PairsThatFit(L, count);
+  if (returned < count)
+    AddError("GetParamsFromCode: GameParams.txt holds " + std::to_string(count) +
+             " parameters, more than a script call can return; the scripts get the first " +
+             std::to_string(returned));
+  PushInteger(L, returned);
+  for (int32_t i = 0; i < returned; ++i) {
+    PushString(L, items[static_cast<size_t>(i)]->Key);
+    PushString(L, items[static_cast<size_t>(i)]->Value);
+  }
+  return 1 + 2 * returned;
 }
 
 void ApplyCustomCursor(TMainForm& form, bool wanted) {

@@ -53,6 +53,13 @@ std::string LookupParamValue(std::string_view text, std::string_view key) {
   return std::string(value.substr(0, value.find(';')));
 }
 
+std::vector<const tAssPair*> ItemsWorthReturning(const tAssArray& store) {
+  std::vector<const tAssPair*> items;
+  for (const tAssPair& item : store.Items())
+    if (!item.Key.empty() || !item.Value.empty()) items.push_back(&item);
+  return items;
+}
+
 std::string ProfileToText(const tAssArray& store) {
   std::string text;
   for (const tAssPair& item : store.Items())

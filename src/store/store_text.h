@@ -41,5 +41,10 @@ std::vector<RefusedItem> RebuildStoreFromText(tAssArray& store, std::string_view
 // empty when key does not occur. The caller lowers text beforehand.
 std::string LookupParamValue(std::string_view text, std::string_view key);
 
+// The items the scripts get from the parameters: all but those with an
+// empty key and an empty value, which is what a line without "=" (a blank
+// line among them) loads as, and which carry nothing.
+std::vector<const tAssPair*> ItemsWorthReturning(const tAssArray& store);
+
 // Every item as key + "!" + value + "!", in order; empty for an empty store.
 std::string ProfileToText(const tAssArray& store);
