@@ -4,7 +4,6 @@
 // starting.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "doubles/ended_process.h"
 #include "e2e_harness.h"
 
 using namespace e2e;
@@ -37,15 +37,6 @@ std::vector<std::string> Names(const fs::path& folder) {
 void WriteFile(const fs::path& file, const std::string& bytes) {
   fs::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << bytes;
-}
-
-// The pid of a process that has ended (a child that exited and was reaped).
-pid_t EndedProcess() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return child;
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,18 +9,11 @@
 #include <fstream>
 #include <thread>
 
+#include "doubles/ended_process.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-// The pid of a process that has ended (a child that exited and was reaped).
-pid_t EndedProcess() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return child;
-}
 
 class PosixFileSystemTest : public ::testing::Test {
  protected:

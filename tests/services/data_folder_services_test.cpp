@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 
 #include "app/marker_file.h"
+#include "doubles/ended_process.h"
 #include "doubles/game_host.h"
 #include "support/log.h"
 
@@ -205,15 +205,6 @@ TEST_F(DataFolderTest, LoadLuasRefusesTheSameNames) {
   EXPECT_NE(GameHost::ReadNative(host.appData + "/Tessarine/UnnamedGame/UnnamedGame.log")
                 .find("The project name \"..\\..\\x\" is not a plain folder name"),
             std::string::npos);
-}
-
-// The pid of a process that has ended (a child that exited and was reaped).
-pid_t EndedProcess() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return child;
 }
 
 TEST_F(DataFolderTest, SavesLeftHalfDoneByAnEndedProcessAreRemoved) {
