@@ -1,4 +1,5 @@
 #include <string>
+#include <string_view>
 
 #include "app/main_form.h"
 #include "app/marker_file.h"

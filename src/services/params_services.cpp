@@ -10,7 +10,6 @@
 #include "services/script_tables.h"
 #include "store/store_text.h"
 #include "support/ascii_text.h"
-#include "support/errors.h"
 #include "support/log.h"
 #include "support/log_engine.h"
 #include "support/number_text.h"
