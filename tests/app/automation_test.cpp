@@ -209,9 +209,9 @@ TEST(RunGame, AnAutomatedRunIsTheSameEveryTime) {
   };
   AutomationPlan plan{.events = ReadInputScript(host.files, options.inputFile).events,
                       .clock = &clock};
-  EXPECT_EQ(RunGame(options, {"-w"}, host.program, std::move(plan), screenshot,
-                    MainFormScriptClass()),
-            0);
+  EXPECT_EQ(
+      RunGame(options, {"-w"}, host.program, std::move(plan), screenshot, MainFormScriptClass()),
+      0);
   EXPECT_EQ(shots,
             (std::vector<std::string>{"shot.png: A_Update(0) A_KeyDown(37,0) A_Update(20)"}));
   EXPECT_EQ(host.Read("calls.txt"),

@@ -46,11 +46,10 @@ TEST(HostOptions, RejectsWhatItDoesNotUnderstand) {
 }
 
 TEST(HostOptions, FilesNamedRelativelyAreTheStartingFoldersNotTheGames) {
-  HostOptions o =
-      ParseHostOptions({"--screenshot", "1:a.png", "--screenshot", "2:/abs/b.png", "--screenshot",
-                        "3:sub/c.png", "--input", "in.txt", "--lua-library", "lib/l.so", "--record",
-                        "rec/s.txt"})
-          .options;
+  HostOptions o = ParseHostOptions({"--screenshot", "1:a.png", "--screenshot", "2:/abs/b.png",
+                                    "--screenshot", "3:sub/c.png", "--input", "in.txt",
+                                    "--lua-library", "lib/l.so", "--record", "rec/s.txt"})
+                      .options;
   AnchorHostFiles(o, "/home/p/work");
   EXPECT_EQ(o.screenshots[0].file, "/home/p/work/a.png");
   EXPECT_EQ(o.screenshots[1].file, "/abs/b.png");

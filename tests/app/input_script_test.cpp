@@ -92,10 +92,8 @@ TEST(InputScript, WrittenLinesReadBackAsThemselves) {
       Event(13, Kind::Clipboard, 0, 0, "#"),
   };
   const std::vector<ClockSetting> clock = {
-      {0, ClockSetting::Kind::Tick, 10000},
-      {0, ClockSetting::Kind::Time, 946684800000},
-      {0, ClockSetting::Kind::Seed, 4294967295},
-      {7, ClockSetting::Kind::Tick, 12345},
+      {0, ClockSetting::Kind::Tick, 10000},      {0, ClockSetting::Kind::Time, 946684800000},
+      {0, ClockSetting::Kind::Seed, 4294967295}, {7, ClockSetting::Kind::Tick, 12345},
       {9, ClockSetting::Kind::Time, -1},
   };
   std::string text;
@@ -108,8 +106,7 @@ TEST(InputScript, WrittenLinesReadBackAsThemselves) {
   EXPECT_EQ(script.events, events) << text;
   EXPECT_EQ(script.clock, clock) << text;
   EXPECT_EQ(script.desktop, (RecordedDesktop{800, 600}));
-  EXPECT_NE(text.find("12 clipboard-escaped two\\r\\nlines\\tand a tab\\x01\n"),
-            std::string::npos)
+  EXPECT_NE(text.find("12 clipboard-escaped two\\r\\nlines\\tand a tab\\x01\n"), std::string::npos)
       << text;
   EXPECT_NE(text.find("11 clipboard plain # text"), std::string::npos) << text;
 }

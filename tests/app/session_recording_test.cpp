@@ -172,7 +172,7 @@ TEST_F(RecordingWindowTest, WritesTheInputAsTheGameTakesIt) {
     inner.PostMessage(m);
   inner.PostMessage(KeyDownMessage(VK_LEFT, true));
   inner.PostMessage(SysKeyUpMessage(VK_MENU));  // nothing in the game reads it
-  EXPECT_EQ(files.Get(kFile), "");  // written when taken, not when queued
+  EXPECT_EQ(files.Get(kFile), "");              // written when taken, not when queued
   EXPECT_EQ(TakeAll().size(), 4u);
   recorder.BeginFrame(5);
   inner.clipboard = "one\ntwo";

@@ -28,13 +28,13 @@ TEST_P(Calendar, DatesAndMillisecondsMeetBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Days, Calendar,
-    testing::Values(
-        CalendarCase{"epoch_thursday", 0, {1970, 1, 1, 4, 0, 0, 0, 0}},
-        CalendarCase{"before_the_epoch", -1, {1969, 12, 31, 3, 23, 59, 59, 999}},
-        CalendarCase{"leap_day_2000", 951827696789, {2000, 2, 29, 2, 12, 34, 56, 789}},
-        CalendarCase{"after_a_leap_day", 951868800000, {2000, 3, 1, 3, 0, 0, 0, 0}},
-        CalendarCase{"no_leap_day_2100", 4107542400000, {2100, 3, 1, 1, 0, 0, 0, 0}},
-        CalendarCase{"new_years_eve", 1704067199999, {2023, 12, 31, 0, 23, 59, 59, 999}}),
+    testing::Values(CalendarCase{"epoch_thursday", 0, {1970, 1, 1, 4, 0, 0, 0, 0}},
+                    CalendarCase{"before_the_epoch", -1, {1969, 12, 31, 3, 23, 59, 59, 999}},
+                    CalendarCase{"leap_day_2000", 951827696789, {2000, 2, 29, 2, 12, 34, 56, 789}},
+                    CalendarCase{"after_a_leap_day", 951868800000, {2000, 3, 1, 3, 0, 0, 0, 0}},
+                    CalendarCase{"no_leap_day_2100", 4107542400000, {2100, 3, 1, 1, 0, 0, 0, 0}},
+                    CalendarCase{
+                        "new_years_eve", 1704067199999, {2023, 12, 31, 0, 23, 59, 59, 999}}),
     [](const testing::TestParamInfo<CalendarCase>& info) { return info.param.name; });
 
 }  // namespace
