@@ -3,19 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "doubles/game_host.h"
+#include "input_events.h"
 
 namespace {
-
-InputEvent Event(uint32_t frame, InputEvent::Kind kind, int32_t x = 0, int32_t y = 0,
-                 std::string text = {}) {
-  InputEvent e;
-  e.frame = frame;
-  e.kind = kind;
-  e.x = x;
-  e.y = y;
-  e.text = std::move(text);
-  return e;
-}
 
 using Kind = InputEvent::Kind;
 using Messages = std::vector<WindowMessage>;

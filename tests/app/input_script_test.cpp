@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "input_events.h"
+
 using Kind = InputEvent::Kind;
 
 TEST(InputScript, ReadsEveryEventKind) {
@@ -57,21 +59,11 @@ TEST(InputScript, ReadsTheClockLinesOfARecording) {
   EXPECT_EQ(script.events[0].kind, Kind::Move);
 }
 
-InputEvent Event(uint32_t frame, Kind kind, int32_t x = 0, int32_t y = 0, std::string text = {}) {
-  InputEvent event;
-  event.frame = frame;
-  event.kind = kind;
-  event.x = x;
-  event.y = y;
-  event.text = std::move(text);
-  return event;
-}
-
 // What the recorder writes reads back as what it wrote, clipboard texts
 // with line breaks, blanks at the ends and backslashes included.
 TEST(InputScript, WrittenLinesReadBackAsThemselves) {
   const std::vector<InputEvent> events = {
-      Event(1, Kind::Move, 65535, 0),
+      Event(1, Kind::Move, 65535),
       Event(2, Kind::Down, 3, 4),
       Event(2, Kind::Up, 3, 4),
       Event(3, Kind::RightDown, 1, 2),

@@ -42,11 +42,16 @@ InputScript Recorded(MemoryFileSystem& files) {
   return script;
 }
 
-TEST(RecordingClock, HoldsEachFrameAtTheTimeItBeganAndWritesOnlyChanges) {
+class RecordingClockTest : public ::testing::Test {
+ protected:
+  RecordingClockTest() { recorder.Start("# header\n"); }
+
   MemoryFileSystem files;
-  SessionRecorder recorder(files, kFile);
-  ASSERT_TRUE(recorder.Start("# header\n"));
+  SessionRecorder recorder{files, kFile};
   ManualClock real;
+};
+
+TEST_F(RecordingClockTest, HoldsEachFrameAtTheTimeItBeganAndWritesOnlyChanges) {
   real.tick = 0;
   RecordingClock clock(real, recorder);
   // A real clock that reads 0 at first is shifted: 0 means "not loading".
@@ -74,11 +79,7 @@ TEST(RecordingClock, HoldsEachFrameAtTheTimeItBeganAndWritesOnlyChanges) {
 
 // The property the whole feature rests on: frame by frame, the replay of a
 // recording reads what the session read, whatever the real clock did.
-TEST(RecordingClock, ItsReplayReadsWhatTheSessionRead) {
-  MemoryFileSystem files;
-  SessionRecorder recorder(files, kFile);
-  ASSERT_TRUE(recorder.Start(""));
-  ManualClock real;
+TEST_F(RecordingClockTest, ItsReplayReadsWhatTheSessionRead) {
   real.tick = 123456;
   RecordingClock session(real, recorder);
 

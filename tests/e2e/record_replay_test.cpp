@@ -207,13 +207,15 @@ TEST(RecordReplay, AMinuteOfPlayReplaysToTheSameScreenAndProfile) {
 }
 
 // The clock lines of a recording written by hand: the game sees their time
-// from the start of their frame on, whatever time it is.
+// from the start of their frame on, whatever time it is. A desktop of
+// another size than the recording's is pointed out.
 TEST(RecordReplay, TheGameSeesTheClockOfTheRecording) {
   GameRun run(TestGame("lifecycle"));
   RunOptions options({"-w"}, 5);
   options.RealTime().Input(
       "0 tick 50000\n"
       "0 time 2024-05-06 07:08:09.010\n"
+      "0 desktop 1920 1080\n"
       "2 tick 50250\n"
       "4 tick 60000\n");
   const RunResult result = run.Run(options);
@@ -223,6 +225,10 @@ TEST(RecordReplay, TheGameSeesTheClockOfTheRecording) {
                                       "update 10000"}));
   // The local time in ms since 1970, cut to 32 bits, at game time 0.
   EXPECT_EQ(WithPrefix(Trace(run), "wall "), std::vector<std::string>{"wall 1287337906"});
+  // Played on another desktop than this one (the offscreen driver's).
+  EXPECT_NE(result.err.find("made on a 1920x1080 desktop, this one is 1024x768"),
+            std::string::npos)
+      << result.err;
 }
 
 // Every line is on disk before the game acts on it: the recording of a
