@@ -226,8 +226,7 @@ TEST(RecordReplay, TheGameSeesTheClockOfTheRecording) {
   // The local time in ms since 1970, cut to 32 bits, at game time 0.
   EXPECT_EQ(WithPrefix(Trace(run), "wall "), std::vector<std::string>{"wall 1287337906"});
   // Played on another desktop than this one (the offscreen driver's).
-  EXPECT_NE(result.err.find("made on a 1920x1080 desktop, this one is 1024x768"),
-            std::string::npos)
+  EXPECT_NE(result.err.find("made on a 1920x1080 desktop, this one is 1024x768"), std::string::npos)
       << result.err;
 }
 
