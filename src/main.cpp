@@ -13,6 +13,8 @@
 #include "app/host_main.h"
 #include "app/host_options.h"
 #include "app/main_form.h"
+#include "app/session_clocks.h"
+#include "app/session_recording.h"
 #include "platform/audio/create_sound_system.h"
 #include "platform/gl/gl_graphics.h"
 #include "platform/posix/posix_clock.h"
@@ -67,6 +69,56 @@ std::string ProgramFolder(FileSystem& files, const HostOptions& options,
   return BundledGame(files, executableFolder);
 }
 
+// The first lines of a recording: comments naming what was recorded.
+std::string RecordingHeader(const HostOptions& options, const std::string& programFolder) {
+  std::string arguments;
+  for (const std::string& argument : options.gameArguments) arguments += " " + argument;
+  return "# quorvantix " QV_VERSION
+         " recording; replay it with --input FILE\n"
+         "# game folder: " +
+         programFolder + "\n# game arguments:" + (arguments.empty() ? " (none)" : arguments) + "\n";
+}
+
+// A clock stepped once per frame instead of running freely, and the
+// recorder that writes it down when the session is recorded.
+struct SteppedTime {
+  std::unique_ptr<SessionRecorder> recorder;
+  std::unique_ptr<FrameClock> clock;
+};
+
+// The clock a replayed recording brings, a fixed step, or the clock of a
+// recorded session; none for a session in real time. A recording's clock
+// goes with neither of the others.
+SteppedTime ChooseSteppedTime(const HostOptions& options, InputScript& input, Clock& realClock,
+                              FileSystem& files, const std::string& programFolder) {
+  SteppedTime stepped;
+  if (!input.clock.empty()) {
+    if (options.fixedTickMs || !options.recordFile.empty())
+      FatalExit("The input file " + options.inputFile +
+                    " brings its own clock: replay it without --fixed-tick and --record",
+                2);
+    stepped.clock = std::make_unique<ReplayClock>(std::move(input.clock));
+  } else if (options.fixedTickMs) {
+    stepped.clock = std::make_unique<FixedTickClock>(realClock, *options.fixedTickMs);
+  } else if (!options.recordFile.empty()) {
+    stepped.recorder = std::make_unique<SessionRecorder>(files, options.recordFile);
+    if (!stepped.recorder->Start(RecordingHeader(options, programFolder)))
+      FatalExit("Cannot write the recording " + options.recordFile, 2);
+    stepped.clock = std::make_unique<RecordingClock>(realClock, *stepped.recorder);
+  }
+  return stepped;
+}
+
+// Positions map to the game through the desktop's size: a replay on another
+// desktop may click elsewhere than the player did.
+void WarnOfAnotherDesktop(const RecordedDesktop& recorded, const gfx::DisplayMode& desktop) {
+  if (recorded.width == desktop.width && recorded.height == desktop.height) return;
+  std::fprintf(stderr,
+               "quorvantix: the recording was made on a %ux%u desktop, this one is %ux%u; "
+               "positions may map to other places in the game\n",
+               recorded.width, recorded.height, desktop.width, desktop.height);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,21 +141,20 @@ int main(int argc, char** argv) {
   // reads them. The desktop's follow once SDL is up.
   PosixFileSystem files;
   AnchorHostFiles(options, files.CurrentDirectory());
+  InputScript input = ReadInputScript(files, options.inputFile);
+  const UserFolders folders = CurrentUserFolders();
+  const std::string programFolder = ProgramFolder(files, options, folders.programFolder);
   PosixClock realClock;
-  std::unique_ptr<FixedTickClock> fixedClock;
-  if (options.fixedTickMs)
-    fixedClock = std::make_unique<FixedTickClock>(realClock, *options.fixedTickMs);
+  SteppedTime stepped = ChooseSteppedTime(options, input, realClock, files, programFolder);
   PosixSystemQueries queries;
   PosixDynamicLibraryLoader libraries;
   Ports ports{.files = &files,
-              .clock = fixedClock ? static_cast<Clock*>(fixedClock.get()) : &realClock,
+              .clock = stepped.clock ? static_cast<Clock*>(stepped.clock.get()) : &realClock,
               .systemQueries = &queries,
               .dynamicLibraries = &libraries};
   InstallPorts(ports);
   SetLuaLibraryName(options.luaLibrary.empty() ? DefaultLuaLibraryPath() : options.luaLibrary);
 
-  const UserFolders folders = CurrentUserFolders();
-  const std::string programFolder = ProgramFolder(files, options, folders.programFolder);
   AppPaths& paths = Paths();
   paths.ExecutableFolder = folders.programFolder;
   paths.AppDataBase = folders.appDataBase;
@@ -126,7 +177,15 @@ int main(int argc, char** argv) {
   GlGraphics graphics(*window);
   std::unique_ptr<SoundSystem> sound = CreateSoundSystem();
   PosixShell shell(&files);
-  ports.window = window.get();
+  std::unique_ptr<RecordingWindowSystem> recordingWindow;
+  if (stepped.recorder) {
+    recordingWindow = std::make_unique<RecordingWindowSystem>(*window, *stepped.recorder);
+    const gfx::DisplayMode desktop = window->DesktopMode();
+    stepped.recorder->Write(DesktopLine(0, {desktop.width, desktop.height}));
+  } else if (input.desktop) {
+    WarnOfAnotherDesktop(*input.desktop, window->DesktopMode());
+  }
+  ports.window = recordingWindow ? static_cast<WindowSystem*>(recordingWindow.get()) : window.get();
   ports.sound = sound.get();
   ports.shell = &shell;
   ports.graphics = &graphics;
@@ -140,7 +199,11 @@ int main(int argc, char** argv) {
 
   int code = 0;
   try {
-    code = RunGame(options, options.gameArguments, programFolder, fixedClock.get(), screenshot,
+    AutomationPlan plan{.events = std::move(input.events),
+                        .clock = stepped.clock.get(),
+                        .window = window.get(),
+                        .realTime = stepped.recorder != nullptr};
+    code = RunGame(options, options.gameArguments, programFolder, std::move(plan), screenshot,
                    MainFormScriptClass());
   } catch (const std::exception& e) {
     FatalExit(e.what());

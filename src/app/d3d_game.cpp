@@ -1,7 +1,6 @@
 #include "app/d3d_game.h"
 
 #include "app/main_form.h"
-#include "ports/clock.h"
 #include "support/program_random.h"
 
 namespace {
@@ -25,7 +24,7 @@ constexpr uint32_t kCtrlV = 0x16;
 CD3DGame::CD3DGame() { Windowed = false; }
 
 gfx::HResult CD3DGame::Create_(int32_t x, int32_t y) {
-  Randomize(SystemClock().TickCount());
+  Randomize();
   WindowTitle = "Quorvantix: Halvorine Collector's Edition";
   return CD3DApplication::Create_(x, y);
 }

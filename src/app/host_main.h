@@ -5,10 +5,16 @@
 #include "app/automation.h"
 #include "app/game_arguments.h"
 #include "app/host_options.h"
+#include "app/input_script.h"
 #include "app/main_form.h"
+#include "ports/file_system.h"
 
 class CD3DGame;
 struct ScriptClass;
+
+// The --input file, read and understood; a file that cannot be read or
+// holds a line it cannot understand ends the process with code 2.
+InputScript ReadInputScript(FileSystem& files, const std::string& file);
 
 // Runs the game in the program folder to its end: creates the application
 // object, hands its main form the script functions to publish, runs start-up
@@ -16,7 +22,7 @@ struct ScriptClass;
 // files). Returns the process exit code; the ports must be installed
 // (ports/ports.h) and the Lua library named.
 int RunGame(const HostOptions& options, const std::vector<std::string>& gameArguments,
-            const std::string& programFolder, FixedTickClock* fixedClock,
+            const std::string& programFolder, AutomationPlan plan,
             Automation::ScreenshotWriter screenshot, const ScriptClass& scriptFunctions);
 
 // Hands the game's own arguments to the application object before Create_:

@@ -25,6 +25,8 @@ const char* HostUsage() {
          "  --fixed-tick MS       advance the tick count by MS per rendered frame\n"
          "  --screenshot N:FILE   write the back buffer after frame N to FILE as PNG\n"
          "  --input FILE          inject window messages at given frames\n"
+         "                        (a recording replays headless, frame for frame)\n"
+         "  --record FILE         record the session to FILE for --input\n"
          "  --lua-library PATH    the Lua 5.1 library to load\n"
          "  --help                show this text\n"
          "  --version             show the version\n"
@@ -41,6 +43,7 @@ void AnchorHostFiles(HostOptions& options, const std::string& startFolder) {
   };
   for (HostOptions::Screenshot& shot : options.screenshots) anchor(shot.file);
   anchor(options.inputFile);
+  anchor(options.recordFile);
   anchor(options.luaLibrary);
 }
 
@@ -63,7 +66,8 @@ HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments) {
     }
     const bool takesValue = argument == "--game-dir" || argument == "--frames" ||
                             argument == "--fixed-tick" || argument == "--screenshot" ||
-                            argument == "--input" || argument == "--lua-library";
+                            argument == "--input" || argument == "--lua-library" ||
+                            argument == "--record";
     if (!takesValue) {
       result.error = "unknown option " + argument;
       return result;
@@ -77,6 +81,8 @@ HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments) {
       options.gameDir = value;
     } else if (argument == "--input") {
       options.inputFile = value;
+    } else if (argument == "--record") {
+      options.recordFile = value;
     } else if (argument == "--lua-library") {
       options.luaLibrary = value;
     } else if (argument == "--frames" || argument == "--fixed-tick") {
@@ -97,5 +103,7 @@ HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments) {
       options.screenshots.push_back({*frame, value.substr(colon + 1)});
     }
   }
+  if (!options.recordFile.empty() && options.fixedTickMs)
+    result.error = "--record records a session in real time, not with --fixed-tick";
   return result;
 }

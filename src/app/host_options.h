@@ -19,6 +19,7 @@ struct HostOptions {
   std::optional<uint32_t> fixedTickMs;
   std::vector<Screenshot> screenshots;
   std::string inputFile;
+  std::string recordFile;
   std::string luaLibrary;
   bool help = false;
   bool version = false;

@@ -154,7 +154,7 @@ TEST_F(FrameworkTest, StartUpErrorsAreShownWithTheWindowTitle) {
 TEST_F(FrameworkTest, WithoutAWindowStartUpFailsWithItsMessageAndTheGameStillEndsWithCodeZero) {
   host.WriteBundle();
   host.window.failCreateWindow = true;
-  EXPECT_EQ(RunGame(HostOptions{}, {}, host.program, nullptr, nullptr, MainFormScriptClass()), 0);
+  EXPECT_EQ(RunGame(HostOptions{}, {}, host.program, {}, nullptr, MainFormScriptClass()), 0);
   EXPECT_EQ(host.window.calls, (std::vector<std::string>{
                                    "CreateGameWindow(Quorvantix: Halvorine Collector's Edition)",
                                    "ShowMessageBox(Quorvantix: Halvorine Collector's Edition)"}));
