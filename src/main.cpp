@@ -17,6 +17,7 @@
 #include "platform/posix/posix_clock.h"
 #include "platform/posix/posix_dynamic_library.h"
 #include "platform/posix/posix_file_system.h"
+#include "platform/posix/posix_file_watcher.h"
 #include "platform/posix/posix_shell.h"
 #include "platform/posix/posix_system_queries.h"
 #include "platform/posix/user_folders.h"
@@ -139,8 +140,11 @@ int main(int argc, char** argv) {
 
   int code = 0;
   try {
+    // Only an author's run has a watcher at all.
+    std::unique_ptr<FileWatcher> watcher;
+    if (options.watch) watcher = std::make_unique<PosixFileWatcher>();
     code = RunGame(options, options.gameArguments, programFolder, fixedClock.get(), screenshot,
-                   MainFormScriptClass());
+                   MainFormScriptClass(), std::move(watcher));
   } catch (const std::exception& e) {
     FatalExit(e.what());
   }

@@ -26,6 +26,8 @@ const char* HostUsage() {
          "  --screenshot N:FILE   write the back buffer after frame N to FILE as PNG\n"
          "  --input FILE          inject window messages at given frames\n"
          "  --lua-library PATH    the Lua 5.1 library to load\n"
+         "  --watch               reload scripts and textures when they are saved; a script\n"
+         "                        error waits on screen for the next save (for authors)\n"
          "  --help                show this text\n"
          "  --version             show the version\n"
          "\n"
@@ -59,6 +61,10 @@ HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments) {
     }
     if (argument == "--version") {
       options.version = true;
+      continue;
+    }
+    if (argument == "--watch") {
+      options.watch = true;
       continue;
     }
     const bool takesValue = argument == "--game-dir" || argument == "--frames" ||
