@@ -19,16 +19,21 @@ constexpr uint32_t kTextColor = 0xFFFFFFFF;
 
 bool ContinuesSequence(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// Cuts after the last blank that lets a piece fill the line, or, for a word
-// longer than a line, inside it.
+// Cuts after the last blank that lets a piece fill the line (not within the
+// indentation), or, for a word longer than a line, inside it.
 void AddCut(std::vector<ErrorScreenLine>& lines, const std::string& line, size_t columns,
             bool heading) {
   size_t start = 0;
   do {
     size_t end = start;
     size_t afterBlank = 0;
+    bool inWord = false;  // blanks before the first word are indentation
     for (size_t count = 0; end < line.size() && count < columns; ++count) {
-      if (line[end] == ' ' && end > start) afterBlank = end + 1;
+      if (line[end] != ' ') {
+        inWord = true;
+      } else if (inWord) {
+        afterBlank = end + 1;
+      }
       ++end;
       while (end < line.size() && ContinuesSequence(line[end])) ++end;
     }
