@@ -87,7 +87,9 @@ TEST(Watch, ASavedScriptAndASavedAtlasShowTwoFramesLaterWithoutARestart) {
     SaveInPlace(game / "data" / "Textures" / "atlas.png", game / "atlas-saved.png");
     Touch(game / "go5");
   });
+  // The author saves in another window: the game goes on all the same.
   const RunResult result = run.Run(RunOptions({"-w", "--watch"}, kFrames)
+                                       .Input("2 activate 0\n")
                                        .Screenshot(6, "before.png")
                                        .Screenshot(7, "after.png"));
   author.join();
