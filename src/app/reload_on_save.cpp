@@ -29,6 +29,10 @@ void Say(const std::string& text) {
   std::fprintf(stderr, "quorvantix: %s\n", text.c_str());
 }
 
+std::string Pictures(size_t count) {
+  return std::to_string(count) + (count == 1 ? " picture" : " pictures");
+}
+
 // The watcher is given absolute native paths: the game may change its
 // current directory.
 std::string NativeFolder(const std::string& gamePath) {
@@ -106,7 +110,7 @@ void ReloadOnSave::Reload(const ReloadPlan& plan) {
     const std::string path = form_.DataPath + "Textures\\" + file;
     const size_t surfaces = ReloadTexture(file);
     if (surfaces > 0) {
-      Say("Reloaded " + path + " (" + std::to_string(surfaces) + " pictures)");
+      Say("Reloaded " + path + " (" + Pictures(surfaces) + ")");
     } else {
       AddHint(path + " changed; no picture of it is loaded");
     }
@@ -147,7 +151,7 @@ void ReloadOnSave::ReloadScripts() {
   if (lua.HeldError()) return;
   std::string said = "Reloaded the scripts (" + form_.DataPath + "AllLua.lua)";
   if (!changed.empty())
-    said += ", " + std::to_string(changed.size()) + " pictures of the texture block made again";
+    said += ", " + Pictures(changed.size()) + " of the texture block made again";
   said += starting ? ", the game started (A_Init)" : ", A_KeyDown(116, 0) sent";
   Say(said);
 }

@@ -262,7 +262,7 @@ TEST_F(ReloadOnSaveTest, ASavedTextureBlockRemakesTheLoadedPicturesWhoseCutChang
   // The duplicate the scripts made follows its source's new cut.
   EXPECT_EQ(pictures[2].Name, "c.png");
   EXPECT_EQ(pictures[2].PosX, 32);
-  EXPECT_NE(host.GameLog().find("1 pictures of the texture block made again"), std::string::npos);
+  EXPECT_NE(host.GameLog().find("1 picture of the texture block made again"), std::string::npos);
 }
 
 TEST_F(ReloadOnSaveTest, ASavedAtlasIsReadAgainForEverySurfaceCutFromIt) {
