@@ -20,6 +20,7 @@
 #include "platform/posix/posix_clock.h"
 #include "platform/posix/posix_dynamic_library.h"
 #include "platform/posix/posix_file_system.h"
+#include "platform/posix/posix_file_watcher.h"
 #include "platform/posix/posix_shell.h"
 #include "platform/posix/posix_system_queries.h"
 #include "platform/posix/user_folders.h"
@@ -203,8 +204,11 @@ int main(int argc, char** argv) {
                         .clock = stepped.clock.get(),
                         .window = window.get(),
                         .realTime = stepped.recorder != nullptr};
+    // Only an author's run has a watcher at all.
+    std::unique_ptr<FileWatcher> watcher;
+    if (options.watch) watcher = std::make_unique<PosixFileWatcher>();
     code = RunGame(options, options.gameArguments, programFolder, std::move(plan), screenshot,
-                   MainFormScriptClass());
+                   MainFormScriptClass(), std::move(watcher));
   } catch (const std::exception& e) {
     FatalExit(e.what());
   }

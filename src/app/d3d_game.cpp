@@ -41,7 +41,7 @@ int32_t CD3DGame::HandleWindowMessage(const WindowMessage& message) {
     } else {
       form_->RePause();
     }
-  } else if (message.message == WM_ACTIVATEAPP) {
+  } else if (message.message == WM_ACTIVATEAPP && !RunsInBackground) {
     if (message.wParam != 0) {
       form_->RePause();
     } else {

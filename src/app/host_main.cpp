@@ -5,6 +5,7 @@
 
 #include "app/d3d_game.h"
 #include "app/game_arguments.h"
+#include "app/reload_on_save.h"
 #include "ports/file_system.h"
 #include "ports/window_system.h"
 #include "support/fatal.h"
@@ -56,7 +57,8 @@ void FinishGame(TMainForm& form) {
 
 int RunGame(const HostOptions& options, const std::vector<std::string>& gameArguments,
             const std::string& programFolder, AutomationPlan plan,
-            Automation::ScreenshotWriter screenshot, const ScriptClass& scriptFunctions) {
+            Automation::ScreenshotWriter screenshot, const ScriptClass& scriptFunctions,
+            std::unique_ptr<FileWatcher> watcher) {
   const GameArguments arguments = ParseGameArguments(gameArguments);
   if (arguments.exitAtOnce) return 0;
 
@@ -75,7 +77,15 @@ int RunGame(const HostOptions& options, const std::vector<std::string>& gameArgu
     };
   }
 
+  std::unique_ptr<ReloadOnSave> reloadOnSave;
+  if (watcher) {
+    reloadOnSave = std::make_unique<ReloadOnSave>(game.Form(), std::move(watcher));
+    game.RunsInBackground = true;
+    game.BeforeFrame = [&reloadOnSave] { reloadOnSave->Poll(); };
+  }
+
   if (game.Create_(arguments.windowX, arguments.windowY) >= 0) {
+    if (reloadOnSave) reloadOnSave->Start();
     automation.Start();
     game.RunMessageLoop();
   }

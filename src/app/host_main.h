@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app/automation.h"
@@ -8,6 +9,7 @@
 #include "app/input_script.h"
 #include "app/main_form.h"
 #include "ports/file_system.h"
+#include "ports/file_watcher.h"
 
 class CD3DGame;
 struct ScriptClass;
@@ -20,10 +22,12 @@ InputScript ReadInputScript(FileSystem& files, const std::string& file);
 // object, hands its main form the script functions to publish, runs start-up
 // and the message loop, then the orderly exit (the end-of-game hook, the link
 // files). Returns the process exit code; the ports must be installed
-// (ports/ports.h) and the Lua library named.
+// (ports/ports.h) and the Lua library named. With a file watcher the game
+// runs in the authoring loop (ReloadOnSave).
 int RunGame(const HostOptions& options, const std::vector<std::string>& gameArguments,
             const std::string& programFolder, AutomationPlan plan,
-            Automation::ScreenshotWriter screenshot, const ScriptClass& scriptFunctions);
+            Automation::ScreenshotWriter screenshot, const ScriptClass& scriptFunctions,
+            std::unique_ptr<FileWatcher> watcher = nullptr);
 
 // Hands the game's own arguments to the application object before Create_:
 // the window mode, the window position, the edit list and the scene name.

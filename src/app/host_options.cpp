@@ -28,6 +28,8 @@ const char* HostUsage() {
          "                        (a recording replays headless, frame for frame)\n"
          "  --record FILE         record the session to FILE for --input\n"
          "  --lua-library PATH    the Lua 5.1 library to load\n"
+         "  --watch               reload scripts and textures when they are saved; a script\n"
+         "                        error waits on screen for the next save (for authors)\n"
          "  --help                show this text\n"
          "  --version             show the version\n"
          "\n"
@@ -62,6 +64,10 @@ HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments) {
     }
     if (argument == "--version") {
       options.version = true;
+      continue;
+    }
+    if (argument == "--watch") {
+      options.watch = true;
       continue;
     }
     const bool takesValue = argument == "--game-dir" || argument == "--frames" ||

@@ -23,6 +23,7 @@ struct HostOptions {
   std::string luaLibrary;
   bool help = false;
   bool version = false;
+  bool watch = false;  // the authoring loop: reload saved data files in place
 
   // The arguments left for the game, in order (argv[0] excluded).
   std::vector<std::string> gameArguments;

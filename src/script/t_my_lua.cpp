@@ -85,6 +85,7 @@ bool TMyLua::TryCallGlobal(const char* name, std::initializer_list<ScriptValue> 
 }
 
 int TMyLua::Call(const char* name, std::initializer_list<ScriptValue> args, std::string& error) {
+  if (heldError_) return 0;
   lua_State* L = State();
   lua_getglobal(L, name);
   for (const ScriptValue& arg : args) arg.Push(L);
@@ -100,5 +101,10 @@ void TMyLua::WriteErrorLines(const std::string& message, int exitCode) {
   AddError(message);
   ErrorReport report = BuildErrorReport(message, Source);
   for (const std::string& line : report.contextLines) AddMessage(line);
+  if (holdErrors_) {
+    // A callback that fails after one it called failed reports the first.
+    if (!heldError_) heldError_ = std::move(report.text);
+    return;
+  }
   FatalExit(report.text, exitCode);
 }

@@ -26,6 +26,14 @@ TEST(HostOptions, HelpAndVersion) {
   EXPECT_TRUE(ParseHostOptions({"-w", "--version"}).options.version);
 }
 
+TEST(HostOptions, WatchIsOffUnlessAsked) {
+  EXPECT_FALSE(ParseHostOptions({"-w"}).options.watch);
+  const HostOptionsResult parsed = ParseHostOptions({"-w", "--watch", "-e", "x"});
+  EXPECT_TRUE(parsed.options.watch);
+  EXPECT_EQ(parsed.options.gameArguments, (std::vector<std::string>{"-w", "-e", "x"}));
+  EXPECT_NE(std::string(HostUsage()).find("  --watch "), std::string::npos);
+}
+
 TEST(HostOptions, RejectsWhatItDoesNotUnderstand) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"},
