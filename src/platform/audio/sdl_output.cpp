@@ -18,8 +18,8 @@ std::string DefaultDeviceName() {
   const char* driver = SDL_GetCurrentAudioDriver();
   const std::string through = std::string(" (") + (driver != nullptr ? driver : "?") + ")";
   char* name = nullptr;
-  SDL_AudioSpec spec{};
-  if (SDL_GetDefaultAudioInfo(&name, &spec, 0) == 0 && name != nullptr) {
+  SDL_AudioSpec format{};
+  if (SDL_GetDefaultAudioInfo(&name, &format, 0) == 0 && name != nullptr) {
     std::string named = "\"" + std::string(name) + "\"" + through;
     SDL_free(name);
     return named;
