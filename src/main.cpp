@@ -2,6 +2,7 @@
 // (ports/ports.h), then runs the game in its program folder.
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -14,12 +15,15 @@
 #include "app/host_main.h"
 #include "app/host_options.h"
 #include "app/main_form.h"
+#include "app/session_clocks.h"
+#include "app/session_recording.h"
 #include "platform/audio/create_sound_system.h"
 #include "platform/gl/gl_graphics.h"
 #include "platform/gl/gl_versions.h"
 #include "platform/posix/posix_clock.h"
 #include "platform/posix/posix_dynamic_library.h"
 #include "platform/posix/posix_file_system.h"
+#include "platform/posix/posix_file_watcher.h"
 #include "platform/posix/posix_shell.h"
 #include "platform/posix/posix_system_queries.h"
 #include "platform/posix/stderr_capture.h"
@@ -72,6 +76,56 @@ std::string ProgramFolder(FileSystem& files, const HostOptions& options,
   if (!executableFolder.empty() && files.DirectoryExists(executableFolder + "/data"))
     return executableFolder;
   return BundledGame(files, executableFolder);
+}
+
+// The first lines of a recording: comments naming what was recorded.
+std::string RecordingHeader(const HostOptions& options, const std::string& programFolder) {
+  std::string arguments;
+  for (const std::string& argument : options.gameArguments) arguments += " " + argument;
+  return "# quorvantix " QV_VERSION
+         " recording; replay it with --input FILE\n"
+         "# game folder: " +
+         programFolder + "\n# game arguments:" + (arguments.empty() ? " (none)" : arguments) + "\n";
+}
+
+// A clock stepped once per frame instead of running freely, and the
+// recorder that writes it down when the session is recorded.
+struct SteppedTime {
+  std::unique_ptr<SessionRecorder> recorder;
+  std::unique_ptr<FrameClock> clock;
+};
+
+// The clock a replayed recording brings, a fixed step, or the clock of a
+// recorded session; none for a session in real time. A recording's clock
+// goes with neither of the others.
+SteppedTime ChooseSteppedTime(const HostOptions& options, InputScript& input, Clock& realClock,
+                              FileSystem& files, const std::string& programFolder) {
+  SteppedTime stepped;
+  if (!input.clock.empty()) {
+    if (options.fixedTickMs || !options.recordFile.empty())
+      FatalExit("The input file " + options.inputFile +
+                    " brings its own clock: replay it without --fixed-tick and --record",
+                2);
+    stepped.clock = std::make_unique<ReplayClock>(std::move(input.clock));
+  } else if (options.fixedTickMs) {
+    stepped.clock = std::make_unique<FixedTickClock>(realClock, *options.fixedTickMs);
+  } else if (!options.recordFile.empty()) {
+    stepped.recorder = std::make_unique<SessionRecorder>(files, options.recordFile);
+    if (!stepped.recorder->Start(RecordingHeader(options, programFolder)))
+      FatalExit("Cannot write the recording " + options.recordFile, 2);
+    stepped.clock = std::make_unique<RecordingClock>(realClock, *stepped.recorder);
+  }
+  return stepped;
+}
+
+// Positions map to the game through the desktop's size: a replay on another
+// desktop may click elsewhere than the player did.
+void WarnOfAnotherDesktop(const RecordedDesktop& recorded, const gfx::DisplayMode& desktop) {
+  if (recorded.width == desktop.width && recorded.height == desktop.height) return;
+  std::fprintf(stderr,
+               "quorvantix: the recording was made on a %ux%u desktop, this one is %ux%u; "
+               "positions may map to other places in the game\n",
+               recorded.width, recorded.height, desktop.width, desktop.height);
 }
 
 // A folder that is not there is said so before anything else happens: a
@@ -149,7 +203,6 @@ int main(int argc, char** argv) {
     std::fputs(HostUsage(), stdout);
     return 0;
   }
-
   // The machine's ports first: the log that records the rest of start-up
   // reads them. The desktop's follow once SDL is up.
   PosixFileSystem files;
@@ -160,12 +213,9 @@ int main(int argc, char** argv) {
   if (options.version) return PrintVersion(options.verbose, files, libraries, luaLibrary);
 
   PosixClock realClock;
-  std::unique_ptr<FixedTickClock> fixedClock;
-  if (options.fixedTickMs)
-    fixedClock = std::make_unique<FixedTickClock>(realClock, *options.fixedTickMs);
   PosixSystemQueries queries;
   Ports ports{.files = &files,
-              .clock = fixedClock ? static_cast<Clock*>(fixedClock.get()) : &realClock,
+              .clock = &realClock,
               .systemQueries = &queries,
               .dynamicLibraries = &libraries};
   InstallPorts(ports);
@@ -173,18 +223,27 @@ int main(int argc, char** argv) {
 
   // Declared before the first step that can fail: a fatal report may still
   // need the window, and nothing here is destroyed on the way out.
+  SteppedTime stepped;
   std::unique_ptr<SdlWindowSystem> window;
   std::unique_ptr<GlGraphics> graphics;
   std::unique_ptr<SoundSystem> sound;
   std::unique_ptr<PosixShell> shell;
+  std::unique_ptr<RecordingWindowSystem> recordingWindow;
   std::set_terminate(FatalOnTerminate);
   const bool unattended = options.frames.has_value() || !options.inputFile.empty();
 
   int code = 0;
   try {
+    InputScript input = ReadInputScript(files, options.inputFile);
     const UserFolders folders = CurrentUserFolders();
     const std::string programFolder = ProgramFolder(files, options, folders.programFolder);
     RequireProgramFolder(files, options, programFolder);
+    stepped = ChooseSteppedTime(options, input, realClock, files, programFolder);
+    if (stepped.clock) {
+      ports.clock = stepped.clock.get();
+      InstallPorts(ports);
+    }
+
     AppPaths& paths = Paths();
     paths.ExecutableFolder = folders.programFolder;
     paths.AppDataBase = folders.appDataBase;
@@ -195,7 +254,7 @@ int main(int argc, char** argv) {
     if (hostFiles.folder.empty()) FatalExit("quorvantix: " + hostFiles.error);
     paths.HostFilesFolder = hostFiles.folder;
     paths.HostFilesStandIn = hostFiles.standIn;
-    CreateLogEngine(hostFiles.folder + "/");
+    CreateLogEngine(hostFiles.folder + "/", std::getenv(kLogSizeLimitVariable));
     if (hostFiles.standIn)
       AddHint("The game folder " + programFolder + " cannot be written: the start-up log " +
               "and the bundle copy are in " + hostFiles.folder);
@@ -228,7 +287,15 @@ int main(int argc, char** argv) {
     if (!noSound.empty())
       TellUser("no sound output device (" + noSound + "); the game plays without sound");
     shell = std::make_unique<PosixShell>(&files);
-    ports.window = window.get();
+    if (stepped.recorder) {
+      recordingWindow = std::make_unique<RecordingWindowSystem>(*window, *stepped.recorder);
+      const gfx::DisplayMode desktop = window->DesktopMode();
+      stepped.recorder->Write(DesktopLine(0, {desktop.width, desktop.height}));
+    } else if (input.desktop) {
+      WarnOfAnotherDesktop(*input.desktop, window->DesktopMode());
+    }
+    ports.window =
+        recordingWindow ? static_cast<WindowSystem*>(recordingWindow.get()) : window.get();
     ports.sound = sound.get();
     ports.shell = shell.get();
     ports.graphics = graphics.get();
@@ -239,8 +306,15 @@ int main(int argc, char** argv) {
       return form && form->Engine && form->Engine->Device &&
              SaveBackBufferPng(*form->Engine->Device, file);
     };
-    code = RunGame(options, options.gameArguments, programFolder, fixedClock.get(), screenshot,
-                   MainFormScriptClass());
+    AutomationPlan plan{.events = std::move(input.events),
+                        .clock = stepped.clock.get(),
+                        .window = window.get(),
+                        .realTime = stepped.recorder != nullptr};
+    // Only an author's run has a watcher at all.
+    std::unique_ptr<FileWatcher> watcher;
+    if (options.watch) watcher = std::make_unique<PosixFileWatcher>();
+    code = RunGame(options, options.gameArguments, programFolder, std::move(plan), screenshot,
+                   MainFormScriptClass(), std::move(watcher));
   } catch (...) {
     FatalFromCurrentException();
   }

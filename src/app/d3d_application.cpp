@@ -62,7 +62,10 @@ int32_t CD3DApplication::RunMessageLoop() {
       HandleWindowMessage(message);
       continue;
     }
-    if (Active && m_bReady) RenderStep();
+    if (Active && m_bReady) {
+      if (BeforeFrame) BeforeFrame();
+      RenderStep();
+    }
     if (IdlePass) IdlePass();
   }
 }

@@ -26,7 +26,11 @@ const char* HostUsage() {
          "  --fixed-tick MS       advance the tick count by MS per rendered frame\n"
          "  --screenshot N:FILE   write the back buffer after frame N to FILE as PNG\n"
          "  --input FILE          inject window messages at given frames\n"
+         "                        (a recording replays headless, frame for frame)\n"
+         "  --record FILE         record the session to FILE for --input\n"
          "  --lua-library PATH    the Lua 5.1 library to load\n"
+         "  --watch               reload scripts and textures when they are saved; a script\n"
+         "                        error waits on screen for the next save (for authors)\n"
          "  --help                show this text\n"
          "  --version             show the version\n"
          "  --verbose             with --version: also the Lua library, SDL, OpenGL\n"
@@ -58,6 +62,7 @@ const char* HostUsage() {
          "  char CODE                     a typed character\n"
          "  clipboard TEXT, activate 0|1, minimize, restore, close\n"
          "  Events of frame N arrive before frame N is drawn. A bad line: exit code 2.\n"
+         "  A recording (--record) adds clock lines: tick, time, desktop, seed.\n"
          "\n"
          "Environment:\n"
          "  SDL_VIDEODRIVER=offscreen   run without a display (nothing is shown)\n"
@@ -68,6 +73,7 @@ const char* HostUsage() {
          "                              the documents folder, and the defaults\n"
          "  QV_VSYNC=0                  present frames at once instead of at the\n"
          "                              display's refresh (for benchmarks)\n"
+         "  QV_LOG_LIMIT=SIZE           where a log stops (4M; K, M suffixes; 0: never)\n"
          "\n"
          "Files:\n"
          "  GAME/data/AllLua.lua        the game's scripts; AllLua.luac is their copy\n"
@@ -95,6 +101,7 @@ void AnchorHostFiles(HostOptions& options, const std::string& startFolder) {
   };
   for (HostOptions::Screenshot& shot : options.screenshots) anchor(shot.file);
   anchor(options.inputFile);
+  anchor(options.recordFile);
   anchor(options.luaLibrary);
 }
 
@@ -119,9 +126,14 @@ HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments) {
       options.verbose = true;
       continue;
     }
+    if (argument == "--watch") {
+      options.watch = true;
+      continue;
+    }
     const bool takesValue = argument == "--game-dir" || argument == "--frames" ||
                             argument == "--fixed-tick" || argument == "--screenshot" ||
-                            argument == "--input" || argument == "--lua-library";
+                            argument == "--input" || argument == "--lua-library" ||
+                            argument == "--record";
     if (!takesValue) {
       result.error = "unknown option " + argument;
       return result;
@@ -135,6 +147,8 @@ HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments) {
       options.gameDir = value;
     } else if (argument == "--input") {
       options.inputFile = value;
+    } else if (argument == "--record") {
+      options.recordFile = value;
     } else if (argument == "--lua-library") {
       options.luaLibrary = value;
     } else if (argument == "--frames" || argument == "--fixed-tick") {
@@ -155,5 +169,7 @@ HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments) {
       options.screenshots.push_back({*frame, value.substr(colon + 1)});
     }
   }
+  if (!options.recordFile.empty() && options.fixedTickMs)
+    result.error = "--record records a session in real time, not with --fixed-tick";
   return result;
 }

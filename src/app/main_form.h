@@ -108,6 +108,10 @@ class TMainForm : public ScriptObject {
   std::string SceneName;
   bool SurveyShown = false;
   std::unique_ptr<TMyLua> Lua;
+  // The authoring loop (--watch): script errors wait on the screen for the
+  // next save instead of ending the process (TMyLua::HoldErrors).
+  bool HoldScriptErrors = false;
+  bool HeldErrorShown = false;  // the held report is on the screen already
   std::unique_ptr<TZunSurfaceEngine3D> Engine;
   std::string Title;  // UTF-8
   std::string Caption;

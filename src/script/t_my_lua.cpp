@@ -86,6 +86,7 @@ bool TMyLua::TryCallGlobal(const char* name, std::initializer_list<ScriptValue> 
 }
 
 int TMyLua::Call(const char* name, std::initializer_list<ScriptValue> args, std::string& error) {
+  if (heldError_) return 0;
   lua_State* L = State();
   lua_getglobal(L, name);
   const int type = lua51.lua_type(L, -1);
@@ -106,5 +107,10 @@ void TMyLua::WriteErrorLines(const std::string& message, int exitCode) {
   ErrorReport report = BuildErrorReport(message, Source, SourceParts);
   AddError(report.message);
   for (const std::string& line : report.contextLines) AddMessage(line);
+  if (holdErrors_) {
+    // A callback that fails after one it called failed reports the first.
+    if (!heldError_) heldError_ = std::move(report.text);
+    return;
+  }
   FatalExitLogged(report.text, exitCode);
 }

@@ -7,18 +7,11 @@
 #include "support/errors.h"
 #include "support/fatal.h"
 #include "support/log.h"
+#include "support/plain_name.h"
 #include "support/shown_path.h"
 #include "support/text_lines.h"
 
 namespace {
-
-// The script log lives in the data folder; a name that could reach outside
-// it is refused.
-bool IsPlainFileName(const std::string& name) {
-  return !name.empty() && name.find('/') == std::string::npos &&
-         name.find('\\') == std::string::npos && name != "." && name != ".." &&
-         name.find("..") == std::string::npos;
-}
 
 int GetCurrentLanguage(TMainForm& form, lua_State* L) {
   const std::string current = Files().CurrentDirectory();
@@ -57,7 +50,9 @@ int WSurvey_BOk(TMainForm& form, lua_State*) {
 
 int InitLogFile(TMainForm& form, lua_State* L) {
   const std::string name = ScriptArgs(L).String(1);
-  if (!IsPlainFileName(name)) {
+  // The script log lives in the data folder; a name that could reach outside
+  // it is refused.
+  if (!IsPlainName(name)) {
     AddWarning("InitLogFile(" + name + ") refused: the name must be a plain file name");
     return 0;
   }

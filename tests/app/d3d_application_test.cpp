@@ -152,7 +152,7 @@ TEST_F(FrameworkTest, StartUpErrorsAreShownWithTheWindowTitle) {
 TEST_F(FrameworkTest, WithoutAWindowStartUpFailsWithItsMessageAndTheGameStillEndsWithCodeZero) {
   host.WriteBundle();
   host.window.failCreateWindow = true;
-  EXPECT_EQ(RunGame(HostOptions{}, {}, host.program, nullptr, nullptr, MainFormScriptClass()), 0);
+  EXPECT_EQ(RunGame(HostOptions{}, {}, host.program, {}, nullptr, MainFormScriptClass()), 0);
   EXPECT_EQ(host.window.calls, (std::vector<std::string>{"CreateGameWindow(Quorvantix)",
                                                          "ShowMessageBox(Quorvantix)"}));
   EXPECT_NE(host.Log().find("Could not initialize Direct3D."), std::string::npos);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <sstream>
@@ -145,9 +146,11 @@ class GameHost {
 
   // --- the game ---
   // The entry's steps up to the message loop: the game's own arguments, then
-  // Create_ (window, FormCreate, the scripts' start-up with A_Init).
+  // Create_ (window, FormCreate, the scripts' start-up with A_Init), with
+  // beforeCreate run on the new application object just before Create_.
   // The adapter shows the window system's desktop, which is among its modes.
-  gfx::HResult Start(const std::vector<std::string>& arguments = {}) {
+  gfx::HResult Start(const std::vector<std::string>& arguments = {},
+                     const std::function<void(CD3DGame&)>& beforeCreate = {}) {
     graphics.setup.desktop = window.desktop;
     bool listed = false;
     for (const gfx::DisplayMode& mode : graphics.setup.modes)
@@ -158,6 +161,7 @@ class GameHost {
     game_ = std::make_unique<CD3DGame>();
     game_->Form().ScriptFunctions = &MainFormScriptClass();
     ApplyGameArguments(*game_, parsed, arguments, program);
+    if (beforeCreate) beforeCreate(*game_);
     return game_->Create_(parsed.windowX, parsed.windowY);
   }
   CD3DGame& game() { return *game_; }

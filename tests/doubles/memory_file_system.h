@@ -49,6 +49,8 @@ class MemoryFileSystem : public FileSystem {
     files[Key(path)] = std::string(bytes);
     return true;
   }
+  // Writes in memory are never cut short.
+  std::vector<std::string> RemoveInterruptedWrites(const std::string&) override { return {}; }
   bool AppendFile(const std::string& path, std::string_view bytes) override {
     files[Key(path)].append(bytes);
     return true;

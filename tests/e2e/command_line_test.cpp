@@ -26,6 +26,37 @@ TEST(CommandLine, HelpAndVersionGoToStdoutAndBadOptionsEndWithCodeTwo) {
   EXPECT_NE(bad.err.find("Usage:"), std::string::npos);
 }
 
+// Recording and replaying: a recording's clock goes with no other clock,
+// and a recording that cannot be written stops the host before the game.
+TEST(CommandLine, RecordingOptionsThatCannotWorkEndWithCodeTwo) {
+  struct Case {
+    const char* name;
+    RunOptions options;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"record_with_fixed_tick", RunOptions({"-w"}, 5).Host("--record", "r.txt"),
+       "not with --fixed-tick"},
+      {"record_into_no_folder",
+       RunOptions({"-w"}, 5).RealTime().Host("--record", "/nonexistent/r.txt"),
+       "Cannot write the recording /nonexistent/r.txt"},
+      {"recording_with_fixed_tick", RunOptions({"-w"}, 5).Input("0 tick 5\n"),
+       "brings its own clock"},
+      {"recording_with_record",
+       RunOptions({"-w"}, 5).RealTime().Input("0 tick 5\n").Host("--record", "r.txt"),
+       "brings its own clock"},
+      {"bad_clock_line", RunOptions({"-w"}, 5).Input("0 tick soon\n"),
+       "line 1: tick needs a whole number"},
+  };
+  for (const Case& c : cases) {
+    GameRun run(TestGame("lifecycle"));
+    const RunResult result = run.Run(c.options);
+    EXPECT_EQ(result.exitCode, 2) << c.name;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
+    EXPECT_FALSE(std::filesystem::exists(run.GameDir() / "Log.txt")) << c.name;
+  }
+}
+
 TEST(CommandLine, TheDefaultGamePlaysOnLuaJit) {
   GameRun run(DefaultGame());
   const RunResult result = run.Run(RunOptions({"-w", "--lua-library", QV_LUAJIT_LIBRARY}, 60)

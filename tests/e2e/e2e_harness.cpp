@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -95,19 +96,62 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   return pointers;
 }
 
+// Between reads of the child's output: stops and continues it to play a
+// slower machine, and ends it once the caller's condition holds.
+class Supervisor {
+ public:
+  Supervisor(pid_t child, const RunOptions& options) : child_(child), options_(options) {}
+
+  // How long the child may be left alone now.
+  std::chrono::milliseconds Slice() const {
+    if (closed_ || !options_.pace) return options_.closeWhen && !closed_ ? kCheck : kForever;
+    return std::chrono::milliseconds(stopped_ ? options_.pace->second : options_.pace->first);
+  }
+
+  void Step() {
+    if (closed_) return;
+    if (options_.closeWhen && options_.closeWhen()) {
+      closed_ = true;
+      if (stopped_) ::kill(child_, SIGCONT);
+      ::kill(child_, SIGTERM);
+      return;
+    }
+    if (!options_.pace) return;
+    stopped_ = !stopped_;
+    ::kill(child_, stopped_ ? SIGSTOP : SIGCONT);
+  }
+
+ private:
+  static constexpr std::chrono::milliseconds kCheck{100};
+  static constexpr std::chrono::milliseconds kForever{24 * 3600 * 1000};
+
+  pid_t child_;
+  const RunOptions& options_;
+  bool stopped_ = false;
+  bool closed_ = false;
+};
+
 // Reads both pipes until they close or the deadline passes.
 bool Drain(int outFd, int errFd, std::chrono::steady_clock::time_point deadline, std::string& out,
-           std::string& err) {
+           std::string& err, Supervisor& supervisor) {
   pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
   std::string* sinks[2] = {&out, &err};
   int open = 2;
+  auto nextStep = std::chrono::steady_clock::now() + supervisor.Slice();
   while (open > 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= nextStep) {
+      supervisor.Step();
+      nextStep = now + supervisor.Slice();
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
     if (left.count() <= 0) return false;
-    const int ready = ::poll(fds, 2, static_cast<int>(left.count()));
+    const auto wait =
+        std::min(left, std::chrono::duration_cast<std::chrono::milliseconds>(nextStep - now));
+    const int ready = ::poll(fds, 2, static_cast<int>(wait.count()));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
+    if (ready < 0) return false;
+    if (ready == 0) continue;
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
       char buffer[4096];
@@ -157,7 +201,12 @@ RunResult GameRun::Run(const RunOptions& options) const {
   const char* binary = std::getenv("QV_BINARY");
   if (binary == nullptr || *binary == '\0') binary = QV_BINARY_PATH;
 
-  std::vector<std::string> args = {binary, "--game-dir", gameDir_.string(), "--fixed-tick", "16"};
+  std::vector<std::string> args = {binary, "--game-dir", gameDir_.string()};
+  if (options.fixedTick) {
+    args.push_back("--fixed-tick");
+    args.push_back("16");
+  }
+  args.insert(args.end(), options.hostArguments.begin(), options.hostArguments.end());
   if (options.frames > 0) {
     args.push_back("--frames");
     args.push_back(std::to_string(options.frames));
@@ -214,7 +263,8 @@ RunResult GameRun::Run(const RunOptions& options) const {
   RunResult result;
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
-  if (!Drain(outPipe[0], errPipe[0], deadline, result.out, result.err)) {
+  Supervisor supervisor(pid, options);
+  if (!Drain(outPipe[0], errPipe[0], deadline, result.out, result.err, supervisor)) {
     result.timedOut = true;
     ::kill(pid, SIGKILL);
   }

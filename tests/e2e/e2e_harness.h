@@ -6,6 +6,7 @@
 #include <concepts>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -44,6 +45,30 @@ struct RunOptions {
     readOnlyGame = true;
     return *this;
   }
+  // A host option of its own ("--record", FILE).
+  RunOptions& Host(std::string option, std::string value) {
+    hostArguments.push_back(std::move(option));
+    hostArguments.push_back(std::move(value));
+    return *this;
+  }
+  // Time as it runs, instead of --fixed-tick 16.
+  RunOptions& RealTime() {
+    fixedTick = false;
+    return *this;
+  }
+  // A slower machine than this one: the game runs for runMs, is stopped for
+  // stopMs, and so on, while real time goes on.
+  RunOptions& Pace(int runMs, int stopMs) {
+    pace = {runMs, stopMs};
+    return *this;
+  }
+  // Once `done` holds (asked now and then while the game runs), the game is
+  // ended as the desktop ends a program, with SIGTERM, which the window
+  // system takes for the player closing the window.
+  RunOptions& CloseWhen(std::function<bool()> done) {
+    closeWhen = std::move(done);
+    return *this;
+  }
 
   std::vector<std::string> gameArguments;                     // the game's own ("-w", "-e", ...)
   uint32_t frames = 10;                                       // 0: no --frames
@@ -52,6 +77,10 @@ struct RunOptions {
   std::vector<std::string> environment;                       // extra NAME=VALUE entries
   std::vector<std::string> unset;                             // names left out
   bool readOnlyGame = false;
+  std::vector<std::string> hostArguments;  // more host options
+  bool fixedTick = true;
+  std::optional<std::pair<int, int>> pace;  // ms running, ms stopped
+  std::function<bool()> closeWhen;
   int timeoutSeconds = 60;
 };
 

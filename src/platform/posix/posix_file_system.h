@@ -16,6 +16,7 @@ class PosixFileSystem : public FileSystem {
   bool DirectoryExists(const std::string& path) override;
   std::optional<std::string> ReadFile(const std::string& path) override;
   bool WriteFile(const std::string& path, std::string_view bytes) override;
+  std::vector<std::string> RemoveInterruptedWrites(const std::string& folder) override;
   bool AppendFile(const std::string& path, std::string_view bytes) override;
   bool CreateDirectories(const std::string& path) override;
   bool CanWriteIn(const std::string& folder) override;
