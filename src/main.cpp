@@ -6,10 +6,12 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/automation.h"
+#include "app/host_files.h"
 #include "app/host_main.h"
 #include "app/host_options.h"
 #include "app/main_form.h"
@@ -17,22 +19,28 @@
 #include "app/session_recording.h"
 #include "platform/audio/create_sound_system.h"
 #include "platform/gl/gl_graphics.h"
+#include "platform/gl/gl_versions.h"
 #include "platform/posix/posix_clock.h"
 #include "platform/posix/posix_dynamic_library.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_file_watcher.h"
 #include "platform/posix/posix_shell.h"
 #include "platform/posix/posix_system_queries.h"
+#include "platform/posix/stderr_capture.h"
 #include "platform/posix/user_folders.h"
 #include "platform/sdl/sdl_message_box.h"
+#include "platform/sdl/sdl_version.h"
 #include "platform/sdl/sdl_window_system.h"
 #include "ports/ports.h"
 #include "render/zun_surface_engine.h"
 #include "script/lua_api.h"
+#include "script/lua_version.h"
 #include "services/main_form_script_class.h"
 #include "support/errors.h"
 #include "support/fatal.h"
+#include "support/log.h"
 #include "support/log_engine.h"
+#include "support/user_notice.h"
 #include "support/zun_collection.h"
 
 namespace {
@@ -120,6 +128,68 @@ void WarnOfAnotherDesktop(const RecordedDesktop& recorded, const gfx::DisplayMod
                recorded.width, recorded.height, desktop.width, desktop.height);
 }
 
+// A folder that is not there is said so before anything else happens: a
+// misspelt --game-dir is the player's mistake to fix (exit code 2, like any
+// bad value on the command line), a missing bundled game an installation's.
+void RequireProgramFolder(FileSystem& files, const HostOptions& options,
+                          const std::string& folder) {
+  if (files.DirectoryExists(folder)) return;
+  const std::string what = files.FileExists(folder) ? " is not a folder" : " does not exist";
+  if (!options.gameDir.empty()) FatalExit("quorvantix: the game folder " + folder + what, 2);
+  FatalExit("quorvantix: the bundled game " + folder + what +
+            "; give a game folder with --game-dir");
+}
+
+// What libraries printed while SDL started, kept for whoever reads the log.
+void LogLibraryNoise(const std::string& step, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) AddHint(step + ": " + line);
+}
+
+// Every exception that reaches the entry, from whatever depth of start-up,
+// ends through the fatal report rather than the runtime's "terminate called".
+[[noreturn]] void FatalFromCurrentException() {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    FatalExit(error.what());
+  } catch (...) {
+    FatalExit("The host failed with an unknown error.");
+  }
+}
+
+// The last resort for an exception no catch sees (a thread, a destructor).
+[[noreturn]] void FatalOnTerminate() {
+  static bool ending = false;
+  if (ending) std::_Exit(1);
+  ending = true;
+  if (std::current_exception()) FatalFromCurrentException();
+  FatalExit("The host ended on an internal error.");
+}
+
+int PrintVersion(bool verbose, PosixFileSystem& files, PosixDynamicLibraryLoader& libraries,
+                 const std::string& luaLibrary) {
+  std::printf("quorvantix %s\n", QV_VERSION);
+  if (!verbose) return 0;
+  ScopedPorts ports({.files = &files, .dynamicLibraries = &libraries});
+  SetLuaLibraryName(luaLibrary);
+  std::printf("Lua library: %s\n", LuaLibraryDescription().c_str());
+  std::printf("%s\n", SdlVersionText().c_str());
+  std::string error;
+  std::unique_ptr<SdlWindowSystem> window;
+  {
+    StderrCapture quiet;
+    window = SdlWindowSystem::Create(error);
+  }
+  if (window) {
+    std::printf("SDL video driver: %s\n", SDL_GetCurrentVideoDriver());
+    for (const std::string& line : GraphicsVersionLines()) std::printf("%s\n", line.c_str());
+  } else {
+    std::printf("SDL video: none (%s)\n", error.c_str());
+  }
+  std::printf("%s\n", SoundLibraryVersion().c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,73 +203,109 @@ int main(int argc, char** argv) {
     std::fputs(HostUsage(), stdout);
     return 0;
   }
-  if (options.version) {
-    std::printf("quorvantix %s\n", QV_VERSION);
-    return 0;
-  }
-
   // The machine's ports first: the log that records the rest of start-up
   // reads them. The desktop's follow once SDL is up.
   PosixFileSystem files;
   AnchorHostFiles(options, files.CurrentDirectory());
-  InputScript input = ReadInputScript(files, options.inputFile);
-  const UserFolders folders = CurrentUserFolders();
-  const std::string programFolder = ProgramFolder(files, options, folders.programFolder);
-  PosixClock realClock;
-  SteppedTime stepped = ChooseSteppedTime(options, input, realClock, files, programFolder);
-  PosixSystemQueries queries;
   PosixDynamicLibraryLoader libraries;
+  const std::string luaLibrary =
+      options.luaLibrary.empty() ? DefaultLuaLibraryPath() : options.luaLibrary;
+  if (options.version) return PrintVersion(options.verbose, files, libraries, luaLibrary);
+
+  PosixClock realClock;
+  PosixSystemQueries queries;
   Ports ports{.files = &files,
-              .clock = stepped.clock ? static_cast<Clock*>(stepped.clock.get()) : &realClock,
+              .clock = &realClock,
               .systemQueries = &queries,
               .dynamicLibraries = &libraries};
   InstallPorts(ports);
-  SetLuaLibraryName(options.luaLibrary.empty() ? DefaultLuaLibraryPath() : options.luaLibrary);
+  SetLuaLibraryName(luaLibrary);
 
-  AppPaths& paths = Paths();
-  paths.ExecutableFolder = folders.programFolder;
-  paths.AppDataBase = folders.appDataBase;
-  paths.UserProfile = folders.userProfile;
-  paths.Documents = folders.documents;
-
-  CreateLogEngine(programFolder + "/", std::getenv(kLogSizeLimitVariable));
-  CreateGlobalLibraries();
-
-  std::string error;
-  std::unique_ptr<SdlWindowSystem> window = SdlWindowSystem::Create(error);
-  if (!window) {
-    const std::string report = "Cannot start the video system: " + error;
-    ShowSdlMessageBox(MessageBoxKind::Error, "Quorvantix", report, nullptr);
-    FatalExit(report);
-  }
-  SetFatalReporter([&window](const std::string& report) {
-    window->ShowMessageBox(MessageBoxKind::Error, "Quorvantix", report);
-  });
-  GlGraphics graphics(*window);
-  std::unique_ptr<SoundSystem> sound = CreateSoundSystem();
-  PosixShell shell(&files);
+  // Declared before the first step that can fail: a fatal report may still
+  // need the window, and nothing here is destroyed on the way out.
+  SteppedTime stepped;
+  std::unique_ptr<SdlWindowSystem> window;
+  std::unique_ptr<GlGraphics> graphics;
+  std::unique_ptr<SoundSystem> sound;
+  std::unique_ptr<PosixShell> shell;
   std::unique_ptr<RecordingWindowSystem> recordingWindow;
-  if (stepped.recorder) {
-    recordingWindow = std::make_unique<RecordingWindowSystem>(*window, *stepped.recorder);
-    const gfx::DisplayMode desktop = window->DesktopMode();
-    stepped.recorder->Write(DesktopLine(0, {desktop.width, desktop.height}));
-  } else if (input.desktop) {
-    WarnOfAnotherDesktop(*input.desktop, window->DesktopMode());
-  }
-  ports.window = recordingWindow ? static_cast<WindowSystem*>(recordingWindow.get()) : window.get();
-  ports.sound = sound.get();
-  ports.shell = &shell;
-  ports.graphics = &graphics;
-  InstallPorts(ports);
-
-  auto screenshot = [](const std::string& file) {
-    TMainForm* form = MainForm();
-    return form && form->Engine && form->Engine->Device &&
-           SaveBackBufferPng(*form->Engine->Device, file);
-  };
+  std::set_terminate(FatalOnTerminate);
+  const bool unattended = options.frames.has_value() || !options.inputFile.empty();
 
   int code = 0;
   try {
+    InputScript input = ReadInputScript(files, options.inputFile);
+    const UserFolders folders = CurrentUserFolders();
+    const std::string programFolder = ProgramFolder(files, options, folders.programFolder);
+    RequireProgramFolder(files, options, programFolder);
+    stepped = ChooseSteppedTime(options, input, realClock, files, programFolder);
+    if (stepped.clock) {
+      ports.clock = stepped.clock.get();
+      InstallPorts(ports);
+    }
+
+    AppPaths& paths = Paths();
+    paths.ExecutableFolder = folders.programFolder;
+    paths.AppDataBase = folders.appDataBase;
+    paths.UserProfile = folders.userProfile;
+    paths.Documents = folders.documents;
+
+    const HostFiles hostFiles = ChooseHostFiles(programFolder, folders.appDataBase);
+    if (hostFiles.folder.empty()) FatalExit("quorvantix: " + hostFiles.error);
+    paths.HostFilesFolder = hostFiles.folder;
+    paths.HostFilesStandIn = hostFiles.standIn;
+    CreateLogEngine(hostFiles.folder + "/", std::getenv(kLogSizeLimitVariable));
+    if (hostFiles.standIn)
+      AddHint("The game folder " + programFolder + " cannot be written: the start-up log " +
+              "and the bundle copy are in " + hostFiles.folder);
+    CreateGlobalLibraries();
+
+    std::string error;
+    {
+      StderrCapture quiet;
+      window = SdlWindowSystem::Create(error);
+      LogLibraryNoise("SDL video start-up", quiet.Take());
+    }
+    if (!window) {
+      const std::string report = "quorvantix: cannot open a display for the game: " + error +
+                                 ". To run without one, set SDL_VIDEODRIVER=offscreen.";
+      if (!unattended) ShowSdlMessageBox(MessageBoxKind::Error, "Quorvantix", report, nullptr);
+      FatalExit(report);
+    }
+    window->SetUnattended(unattended);
+    SetFatalReporter([&window](const std::string& report) {
+      window->HideGameWindow();
+      window->ShowMessageBox(MessageBoxKind::Error, "Quorvantix", report);
+    });
+    graphics = std::make_unique<GlGraphics>(*window);
+    std::string noSound;
+    {
+      StderrCapture quiet;
+      sound = CreateSoundSystem(&noSound);
+      LogLibraryNoise("SDL sound start-up", quiet.Take());
+    }
+    if (!noSound.empty())
+      TellUser("no sound output device (" + noSound + "); the game plays without sound");
+    shell = std::make_unique<PosixShell>(&files);
+    if (stepped.recorder) {
+      recordingWindow = std::make_unique<RecordingWindowSystem>(*window, *stepped.recorder);
+      const gfx::DisplayMode desktop = window->DesktopMode();
+      stepped.recorder->Write(DesktopLine(0, {desktop.width, desktop.height}));
+    } else if (input.desktop) {
+      WarnOfAnotherDesktop(*input.desktop, window->DesktopMode());
+    }
+    ports.window =
+        recordingWindow ? static_cast<WindowSystem*>(recordingWindow.get()) : window.get();
+    ports.sound = sound.get();
+    ports.shell = shell.get();
+    ports.graphics = graphics.get();
+    InstallPorts(ports);
+
+    auto screenshot = [](const std::string& file) {
+      TMainForm* form = MainForm();
+      return form && form->Engine && form->Engine->Device &&
+             SaveBackBufferPng(*form->Engine->Device, file);
+    };
     AutomationPlan plan{.events = std::move(input.events),
                         .clock = stepped.clock.get(),
                         .window = window.get(),
@@ -209,8 +315,8 @@ int main(int argc, char** argv) {
     if (options.watch) watcher = std::make_unique<PosixFileWatcher>();
     code = RunGame(options, options.gameArguments, programFolder, std::move(plan), screenshot,
                    MainFormScriptClass(), std::move(watcher));
-  } catch (const std::exception& e) {
-    FatalExit(e.what());
+  } catch (...) {
+    FatalFromCurrentException();
   }
   OrderlyExit(code);
 }

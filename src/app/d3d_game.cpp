@@ -25,7 +25,10 @@ CD3DGame::CD3DGame() { Windowed = false; }
 
 gfx::HResult CD3DGame::Create_(int32_t x, int32_t y) {
   Randomize();
-  WindowTitle = "Quorvantix: Halvorine Collector's Edition";
+  // The host's own name until the game names itself (CreateAppDataFolder
+  // with a caption, or its title file): the window and the start-up error
+  // boxes of any game would otherwise carry one particular game's title.
+  WindowTitle = "Quorvantix";
   return CD3DApplication::Create_(x, y);
 }
 

@@ -23,6 +23,7 @@ struct HostOptions {
   std::string luaLibrary;
   bool help = false;
   bool version = false;
+  bool verbose = false;  // with --version: the libraries found at run time too
   bool watch = false;  // the authoring loop: reload saved data files in place
 
   // The arguments left for the game, in order (argv[0] excluded).

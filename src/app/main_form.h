@@ -32,6 +32,10 @@ struct AppPaths {
   std::string AppDataBase;       // per-user data base ("APPDATA"); empty when none
   std::string UserProfile;       // "USERPROFILE"
   std::string Documents;         // the documents folder
+  // Where the host writes the start-up log and the bundle copy (host_files.h):
+  // the program folder, or the player's stand-in for a read-only one.
+  std::string HostFilesFolder;  // native, no trailing separator
+  bool HostFilesStandIn = false;
 };
 AppPaths& Paths();
 

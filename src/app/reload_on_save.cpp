@@ -119,6 +119,7 @@ void ReloadOnSave::Reload(const ReloadPlan& plan) {
 
 void ReloadOnSave::ReloadScripts() {
   std::vector<std::string> bundle;
+  std::vector<SourcePart> parts;
   TPictureTable pictures;
   try {
     std::optional<std::vector<std::string>> read = ReadBundle(form_.DataPath);
@@ -127,7 +128,7 @@ void ReloadOnSave::ReloadScripts() {
       return;
     }
     bundle = std::move(*read);
-    AppendSoundTable(form_.DataPath, bundle);
+    parts = AppendSoundTable(form_.DataPath, bundle);
     ParseTexturesBlock(bundle, pictures);
   } catch (const HostError& error) {
     HoldError(error.what());
@@ -142,10 +143,10 @@ void ReloadOnSave::ReloadScripts() {
   reported_ = false;
   const bool starting = !started_;
   if (starting) {
-    StartScripts(form_, bundle);
+    StartScripts(form_, bundle, parts);
     started_ = !lua.HeldError();
   } else {
-    lua.Start(bundle);
+    lua.Start(bundle, parts);
     if (!lua.HeldError()) lua.SendKeyDown(kF5, 0);
   }
   if (lua.HeldError()) return;

@@ -10,6 +10,7 @@
 #include "support/errors.h"
 #include "support/fatal.h"
 #include "support/log.h"
+#include "support/shown_path.h"
 #include "support/zun_parser.h"
 
 namespace {
@@ -18,11 +19,12 @@ std::string ReadTitle(const std::string& dataPath) {
   const std::string path = dataPath + "Game title.txt";
   if (!Files().FileExists(path)) return {};
   std::optional<std::string> bytes = Files().ReadFile(path);
-  if (!bytes) throw IoError("Cannot read " + path);
+  if (!bytes) throw IoError("Cannot read " + ShownPath(path));
   TZunParser parser;
   parser.LoadFromStream(*bytes);
   parser.BuildTree();
-  if (parser.Children.empty()) throw HostError("The title file " + path + " holds no element");
+  if (parser.Children.empty())
+    throw HostError("The title file " + ShownPath(path) + " holds no element");
   const TZunXMLTag* title = parser.Children.front()->FindChild("GameTitle");
   return title ? title->Value : std::string();
 }
@@ -41,11 +43,11 @@ void TMainForm::CreateResources_Testing() {
 
   std::optional<std::vector<std::string>> bundle = ReadBundle(DataPath);
   if (!bundle) {
-    AddHint("data\\AllLua.lua not exist ");
+    TellNoGame(ProgramFolder, DataPath);
     OrderlyExit(0);
   }
   Title = ReadTitle(DataPath);
-  AppendSoundTable(DataPath, *bundle);
+  std::vector<SourcePart> parts = AppendSoundTable(DataPath, *bundle);
   ParseTexturesBlock(*bundle, Pictures);
-  StartScripts(*this, *bundle);
+  StartScripts(*this, *bundle, std::move(parts));
 }

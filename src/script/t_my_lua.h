@@ -45,11 +45,13 @@ class TMyLua : public TLua {
  public:
   explicit TMyLua(bool autoRegister);
 
-  // The lines of the bundle last started; read only for error reports.
+  // The lines of the bundle last started, and the stretches of it that
+  // came from files of their own; read only for error reports.
   std::vector<std::string> Source;
+  std::vector<SourcePart> SourceParts;
 
   // Runs the bundle as one chunk, each line ended by CR LF.
-  void Start(const std::vector<std::string>& lines);
+  void Start(const std::vector<std::string>& lines, std::vector<SourcePart> parts = {});
 
   // A_Init(gameTime, 0, 1, 1, editList, sceneName, wallClock).
   void StartEngine(lua_Integer gameTime, const std::string& editList, const std::string& sceneName,
@@ -74,9 +76,10 @@ class TMyLua : public TLua {
   // Logs the message as an error and the bundle lines around the line it
   // names as messages, then ends the process with the report: CR LF and the
   // message, then per context line CR LF and the line numbered as
-  // "    [10]: text" (the number right-aligned in six columns). The process
-  // ends with exitCode; while errors are held the report is held instead
-  // and the call returns.
+  // "    [10]: text" (the number right-aligned in six columns). A line of a
+  // source part is named by its file and its own number. The process ends
+  // with exitCode; while errors are held the report is held instead and the
+  // call returns.
   void WriteErrorLines(const std::string& message, int exitCode = 1);
 
   // While errors are held, a script error is logged as ever but does not end
@@ -95,7 +98,8 @@ class TMyLua : public TLua {
   void ReleaseHeldError() { heldError_.reset(); }
 
  private:
-  // The error message of a failed call, popped; empty on success.
+  // The error message of a failed call, popped; empty on success. A
+  // callback that is not a function is named in the message.
   int Call(const char* name, std::initializer_list<ScriptValue> args, std::string& error);
 
   bool holdErrors_ = false;

@@ -8,6 +8,7 @@
 #include "support/fatal.h"
 #include "support/log.h"
 #include "support/plain_name.h"
+#include "support/shown_path.h"
 #include "support/text_lines.h"
 
 namespace {
@@ -57,7 +58,7 @@ int InitLogFile(TMainForm& form, lua_State* L) {
   }
   form.ScriptLogFile = Paths().DataFolder + name;
   if (!Files().WriteFile(form.ScriptLogFile, ""))
-    throw IoError("Cannot create the log file " + form.ScriptLogFile);
+    throw IoError("Cannot create the log file " + ShownPath(form.ScriptLogFile));
   return 0;
 }
 
@@ -65,7 +66,7 @@ int WriteToLogFile(TMainForm& form, lua_State* L) {
   if (form.ScriptLogFile.empty())
     throw IoError("WriteToLogFile: no log file; InitLogFile must come first");
   if (!Files().AppendFile(form.ScriptLogFile, ScriptArgs(L).String(1) + "\r\n"))
-    throw IoError("Cannot write to the log file " + form.ScriptLogFile);
+    throw IoError("Cannot write to the log file " + ShownPath(form.ScriptLogFile));
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "services/script_tables.h"
 #include "support/errors.h"
 #include "support/log.h"
+#include "support/shown_path.h"
 #include "support/text_lines.h"
 #include "support/wildcard.h"
 
@@ -26,12 +27,13 @@ int ReLoadLua(TMainForm& form, lua_State*) {
   std::vector<std::string> combined;
   for (const std::string& name : names) {
     std::optional<std::string> text = Files().ReadFile(name);
-    if (!text) throw IoError("Cannot read " + name);
+    if (!text) throw IoError("Cannot read " + ShownPath(name));
     for (std::string& line : SplitTextLines(*text)) combined.push_back(std::move(line));
     AddHint("LoadFromFile " + name);
   }
   const std::string text = JoinTextLines(combined);
-  if (!Files().WriteFile("AllLua.lua", text)) throw IoError("Cannot write AllLua.lua");
+  if (!Files().WriteFile("AllLua.lua", text))
+    throw IoError("Cannot write " + ShownPath("AllLua.lua"));
   if (form.Lua) {
     form.Lua->DoString(text);
     form.Lua->SendKeyDown(116, 0);

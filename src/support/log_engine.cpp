@@ -7,6 +7,7 @@
 #include "support/errors.h"
 #include "support/log_template.h"
 #include "support/log_template_time.h"
+#include "support/shown_path.h"
 #include "support/system_information.h"
 
 namespace {
@@ -120,13 +121,14 @@ void TLogFile::EnsureOpen() {
   if (Opened && Files().FileExists(Path())) return;
   Opened = true;
   const std::string header = Expand(HeaderTemplate) + "\r\n";
-  if (!Files().WriteFile(Path(), header)) throw IoError("Cannot create the log file " + Path());
+  if (!Files().WriteFile(Path(), header))
+    throw IoError("Cannot create the log file " + ShownPath(Path()));
   written_ = header.size();
 }
 
 void TLogFile::Append(const std::string& text) {
   if (!Files().AppendFile(Path(), text + "\r\n"))
-    throw IoError("Cannot write to the log file " + Path());
+    throw IoError("Cannot write to the log file " + ShownPath(Path()));
   written_ += text.size() + 2;
 }
 

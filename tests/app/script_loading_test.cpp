@@ -45,8 +45,10 @@ TEST_F(ScriptLoadingTest, TheScrambledBundleAloneIsReadAndNothingIsWritten) {
   EXPECT_EQ(host.Read("data/AllLua.luac"), scrambled);
 }
 
-TEST_F(ScriptLoadingTest, WithoutABundleTheGameEndsQuietlyWithCodeZero) {
-  EXPECT_EXIT(host.Start(), ::testing::ExitedWithCode(0), "");
+TEST_F(ScriptLoadingTest, WithoutABundleTheGameEndsWithCodeZeroAndSaysWhatItLookedFor) {
+  EXPECT_EXIT(host.Start(), ::testing::ExitedWithCode(0),
+              "^quorvantix: no game in .*/game: .*/game/data/AllLua\\.lua does not exist \\(nor "
+              "AllLua\\.luac beside it\\)\\.\n$");
 }
 
 TEST_F(ScriptLoadingTest, AFolderThatCannotTakeTheScrambledCopyOnlyCostsAWarning) {
@@ -54,7 +56,9 @@ TEST_F(ScriptLoadingTest, AFolderThatCannotTakeTheScrambledCopyOnlyCostsAWarning
   std::filesystem::create_directories(host.program + "/data/AllLua.luac");  // a folder in the way
   ASSERT_EQ(host.Start(), gfx::kOk);
   EXPECT_EQ(host.Calls(), "plain");
-  EXPECT_NE(host.Log().find("Cannot write data\\AllLua.luac"), std::string::npos);
+  EXPECT_NE(host.Log().find("Cannot write " + host.program + "/data/AllLua.luac"),
+            std::string::npos)
+      << host.Log();
 }
 
 TEST_F(ScriptLoadingTest, TheGameDataMayLiveInTheBinFolderBesideTheProgramFolder) {
@@ -122,10 +126,15 @@ TEST_F(ScriptLoadingTest, ATitleFileWithoutAnyElementIsFatal) {
   }
 }
 
-TEST_F(ScriptLoadingTest, TheSoundTableFollowsTheBundleInErrorReports) {
+// The table runs as part of the bundle's chunk, but an error in it is
+// reported under the table's own name and line numbers.
+TEST_F(ScriptLoadingTest, AnErrorInTheSoundTableNamesTheTableAndItsOwnLine) {
   host.Write("data/AllLua.lua", "a = 1\r\nb = 2\r\nc = 3\r\n");
   host.Write("data/sounds/soundsID.lua", "snd_click = 1\r\nerror('bad sound table')\r\n");
-  EXPECT_EXIT(host.Start(), ::testing::ExitedWithCode(1), ":5: bad sound table");
+  EXPECT_EXIT(host.Start(), ::testing::ExitedWithCode(1),
+              "^\r\ndata/sounds/soundsID\\.lua:2: bad sound table\r\n"
+              "     \\[1\\]: snd_click = 1\r\n"
+              "     \\[2\\]: error\\('bad sound table'\\)\n$");
 }
 
 TEST_F(ScriptLoadingTest, TheSoundTableDefinesItsGlobals) {

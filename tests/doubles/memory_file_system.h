@@ -60,6 +60,9 @@ class MemoryFileSystem : public FileSystem {
     directories.insert(Key(path));
     return true;
   }
+  bool CanWriteIn(const std::string& folder) override {
+    return DirectoryExists(folder) && readOnly.count(Key(folder)) == 0;
+  }
   bool CopyFile(const std::string& from, const std::string& to) override {
     Trace("CopyFile " + from);
     if (!Has(from)) return false;
@@ -75,6 +78,7 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, std::string> files;
   std::map<std::string, int> reads;
   std::set<std::string> directories;
+  std::set<std::string> readOnly;  // folders CanWriteIn says no to
   bool traceWrites = false;
 
  private:

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,7 +38,8 @@ std::string NameOf(const std::string& assignment) {
 }
 
 std::vector<std::string> ChildEnvironment(const fs::path& home, const fs::path& dataHome,
-                                          const std::vector<std::string>& extra) {
+                                          const std::vector<std::string>& extra,
+                                          const std::vector<std::string>& unset) {
   std::vector<std::string> variables;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
@@ -54,7 +57,36 @@ std::vector<std::string> ChildEnvironment(const fs::path& home, const fs::path& 
     std::erase_if(variables, [&](const std::string& v) { return NameOf(v) == NameOf(assignment); });
     variables.push_back(assignment);
   }
+  for (const std::string& name : unset)
+    std::erase_if(variables, [&](const std::string& v) { return NameOf(v) == name; });
   return variables;
+}
+
+// The user a child runs as when root would write anywhere.
+struct Unprivileged {
+  uid_t uid = 0;
+  gid_t gid = 0;
+};
+
+std::optional<Unprivileged> UnprivilegedIfRoot() {
+  if (::geteuid() != 0) return std::nullopt;
+  const passwd* nobody = ::getpwnam("nobody");
+  if (nobody == nullptr) throw std::runtime_error("there is no user nobody to run as");
+  return Unprivileged{nobody->pw_uid, nobody->pw_gid};
+}
+
+void GiveTo(const fs::path& folder, const Unprivileged& user) {
+  if (::chown(folder.c_str(), user.uid, user.gid) != 0) throw std::runtime_error("chown failed");
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+    if (::lchown(entry.path().c_str(), user.uid, user.gid) != 0)
+      throw std::runtime_error("chown failed");
+}
+
+void SetWritable(const fs::path& folder, bool writable) {
+  const fs::perm_options how = writable ? fs::perm_options::add : fs::perm_options::remove;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+    if (!entry.is_symlink()) fs::permissions(entry.path(), fs::perms::owner_write, how);
+  fs::permissions(folder, fs::perms::owner_write, how);
 }
 
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
@@ -190,7 +222,21 @@ RunResult GameRun::Run(const RunOptions& options) const {
     args.push_back(std::to_string(frame) + ":" + (work_ / file).string());
   }
   args.insert(args.end(), options.gameArguments.begin(), options.gameArguments.end());
-  std::vector<std::string> environment = ChildEnvironment(home_, dataHome_, options.environment);
+  std::vector<std::string> environment =
+      ChildEnvironment(home_, dataHome_, options.environment, options.unset);
+
+  std::optional<Unprivileged> runAs;
+  if (options.readOnlyGame) {
+    runAs = UnprivilegedIfRoot();
+    if (runAs) {
+      fs::permissions(work_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+      GiveTo(home_, *runAs);
+      GiveTo(dataHome_, *runAs);
+    } else {
+      SetWritable(gameDir_, false);
+    }
+  }
 
   int outPipe[2], errPipe[2];
   if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0)
@@ -205,6 +251,9 @@ RunResult GameRun::Run(const RunOptions& options) const {
     ::dup2(outPipe[1], STDOUT_FILENO);
     ::dup2(errPipe[1], STDERR_FILENO);
     if (::chdir(workDir.c_str()) != 0) ::_exit(126);
+    if (runAs &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(runAs->gid) != 0 || ::setuid(runAs->uid) != 0))
+      ::_exit(125);
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
@@ -225,6 +274,7 @@ RunResult GameRun::Run(const RunOptions& options) const {
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (!result.timedOut && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  if (options.readOnlyGame && !runAs) SetWritable(gameDir_, true);
   return result;
 }
 

@@ -31,6 +31,20 @@ struct RunOptions {
     screenshots.emplace_back(frame, std::move(file));
     return *this;
   }
+  // NAME is not set for the child at all.
+  RunOptions& Unset(std::string name) {
+    unset.push_back(std::move(name));
+    return *this;
+  }
+  // The game folder cannot be written by the child, as an installed game
+  // cannot by its player: run as root, the child runs as the user "nobody"
+  // (root writes anywhere, whatever the permissions say), with its own
+  // folders handed to that user; otherwise the folder's write permissions
+  // are taken away for the run. Screenshots cannot be written then.
+  RunOptions& ReadOnlyGame() {
+    readOnlyGame = true;
+    return *this;
+  }
   // A host option of its own ("--record", FILE).
   RunOptions& Host(std::string option, std::string value) {
     hostArguments.push_back(std::move(option));
@@ -61,7 +75,9 @@ struct RunOptions {
   std::string input;                                          // --input file content; empty: none
   std::vector<std::pair<uint32_t, std::string>> screenshots;  // frame, file name in the work folder
   std::vector<std::string> environment;                       // extra NAME=VALUE entries
-  std::vector<std::string> hostArguments;                     // more host options
+  std::vector<std::string> unset;                             // names left out
+  bool readOnlyGame = false;
+  std::vector<std::string> hostArguments;  // more host options
   bool fixedTick = true;
   std::optional<std::pair<int, int>> pace;  // ms running, ms stopped
   std::function<bool()> closeWhen;

@@ -8,7 +8,8 @@
 #          files, move the folder and run the game from the moved tree
 #        install_test.sh package BUILD_DIR CPACK
 #          build the .deb, check its control fields and contents, unpack it
-#          and run the game from the unpacked tree
+#          and run the game from the unpacked tree, as a player (the user
+#          nobody, for whom the tree cannot be written) and as its owner
 # QV_APP_ID names the desktop entry, the metainfo and the icon.
 set -euo pipefail
 
@@ -37,13 +38,14 @@ layout=(
 )
 
 # Plays 30 frames of the bundled game with PREFIX/bin/quorvantix, started
-# from an unrelated folder with no game folder given, and checks that the
-# game installed under PREFIX is the one that ran.
-play_bundled_game() {
-  local prefix=$1 run=$work/run-$RANDOM
-  mkdir -p "$run/home"
+# in RUN (which holds its HOME) with no game folder given, through the
+# command words that follow (to become another user), and checks its exit
+# status, stderr and screenshot.
+play_30_frames() {
+  local prefix=$1 run=$2
+  shift 2
   local status=0
-  (cd "$run" && env HOME="$run/home" XDG_DATA_HOME="$run/home/data" \
+  (cd "$run" && "$@" env HOME="$run/home" XDG_DATA_HOME="$run/home/data" \
     XDG_CONFIG_HOME="$run/home/config" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
     "$prefix/bin/quorvantix" --fixed-tick 16 --frames 30 --screenshot 30:shot.png \
     >"$run/out" 2>"$run/err") || status=$?
@@ -51,9 +53,39 @@ play_bundled_game() {
   [ ! -s "$run/err" ] || fail "the installed binary wrote to stderr: $(cat "$run/err")"
   [ "$(head -c 4 "$run/shot.png" | od -An -tx1 | tr -d ' ')" = 89504e47 ] ||
     fail "no PNG screenshot written"
+}
+
+# Plays the bundled game of PREFIX and checks that the game installed under
+# PREFIX is the one that ran.
+play_bundled_game() {
+  local prefix=$1 run=$work/run-$RANDOM
+  mkdir -p "$run/home"
+  play_30_frames "$prefix" "$run"
   # The host leaves the protected copy of the bundle beside the game it ran.
   [ -f "$prefix/share/quorvantix/games/default/data/AllLua.luac" ] ||
     fail "the game under $prefix did not run (another copy was found)"
+}
+
+# Plays the bundled game of PREFIX as a player of the installed package does:
+# an unprivileged user for whom the game folder, owned by root, cannot be
+# written. The host then keeps its start-up log and bundle copy in the
+# player's folder. Needs root (to become that user) and setpriv.
+play_as_player() {
+  local prefix=$1
+  if [ "$(id -u)" -ne 0 ] || ! command -v setpriv >/dev/null; then
+    echo "the run as a player is skipped: it needs root and setpriv" >&2
+    return 0
+  fi
+  local run=$work/player game
+  game=$(realpath "$prefix/share/quorvantix/games/default")
+  mkdir -p "$run/home"
+  chown -R nobody "$run"
+  chmod 755 "$work"
+  play_30_frames "$prefix" "$run" setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups
+  [ ! -e "$game/data/AllLua.luac" ] && [ ! -e "$game/Log.txt" ] ||
+    fail "the player's run wrote into the installed game folder"
+  [ -f "$run/home/data/Tessarine/ReadOnlyGames$game/data/AllLua.luac" ] ||
+    fail "the player's run left no bundle copy in the player's folder"
 }
 
 check_layout() {
@@ -107,6 +139,7 @@ package() {
   fi
 
   dpkg-deb --extract "$deb" "$work/root"
+  play_as_player "$work/root/usr"
   play_bundled_game "$work/root/usr"
 }
 

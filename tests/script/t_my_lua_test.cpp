@@ -135,6 +135,17 @@ TEST_P(TMyLuaTest, FailingKeyDownIsLoggedAndTheGameGoesOn) {
   EXPECT_NE(log.find("]:1: key 65 failed"), std::string::npos) << log;
 }
 
+TEST_P(TMyLuaTest, AMissingKeyDownIsNamedInTheLogAndTheGameGoesOn) {
+  TMyLua lua(false);
+  lua.Start({"function A_Update() updated = true end"});
+  lua.SendKeyDown(65, 97);
+  lua.Update(1, 2);
+  EXPECT_EQ(Eval(lua, "return tostring(updated)"), "true");
+  const std::string log = Log();
+  EXPECT_NE(log.find("A_KeyDown is not defined (attempt to call a nil value)"), std::string::npos)
+      << log;
+}
+
 // The fatal path, observed from the child's exit, stderr and log file.
 TEST_P(TMyLuaTest, CallbackErrorEndsTheProcessWithTheReport) {
   std::vector<std::string> bundle;
@@ -211,11 +222,19 @@ TEST_P(TMyLuaTest, ScriptFailuresAreFatal) {
       {"bundle without A_Init",
        {"x = 1"},
        [](TMyLua& lua) { lua.StartEngine(0, "", "", 0); },
-       "attempt to call a nil value"},
+       "^\r\nA_Init is not defined \\(attempt to call a nil value\\)\n$"},
       {"mouse moves without A_MouseMove",
        {"x = 1"},
        [](TMyLua& lua) { lua.MouseMove(0, 0, 1, 1); },
-       "attempt to call a nil value"},
+       "^\r\nA_MouseMove is not defined \\(attempt to call a nil value\\)\n$"},
+      {"callback that is no function",
+       {"A_Update = 5"},
+       [](TMyLua& lua) { lua.Update(0, 0); },
+       "A_Update is not a function \\(attempt to call a number value\\)"},
+      {"callable table failing inside",
+       {"A_MouseDown = setmetatable({}, {__call = function() error('own words') end})"},
+       [](TMyLua& lua) { lua.SendMouseDown(1, 1); },
+       "\\]:1: own words\r\n"},
       {"hook of another unit",
        {"function G_EndGame() error('not saved') end"},
        [](TMyLua& lua) { lua.CallGlobal("G_EndGame"); },

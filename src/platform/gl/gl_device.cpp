@@ -15,6 +15,7 @@
 #include "ports/file_system.h"
 #include "support/log.h"
 #include "support/matrix_math.h"
+#include "support/shown_path.h"
 
 namespace glp {
 
@@ -420,13 +421,17 @@ HResult GlDevice::DrawPrimitive(gfx::PrimitiveType type, uint32_t startVertex,
 HResult GlDevice::CreateTextureFromFile(const std::string& path,
                                         std::unique_ptr<gfx::Texture>& out) {
   out.reset();
+  // A file that does not exist only fails the call: the engine tries this
+  // path before others (a splash picture, the game folder's Textures) and
+  // reports a texture that is nowhere itself.
+  if (!Files().FileExists(path)) return gfx::kFail;
   std::optional<std::string> bytes = Files().ReadFile(path);
   if (!bytes) {
-    AddError("OpenGL device: cannot read the texture file " + path);
+    AddError("OpenGL device: cannot read the texture file " + ShownPath(path));
     return gfx::kFail;
   }
   const HResult result = CreateTexture(*bytes, gfx::Format::A8R8G8B8, false, out);
-  if (result != gfx::kOk) AddError("OpenGL device: the texture file was " + path);
+  if (result != gfx::kOk) AddError("OpenGL device: the texture file was " + ShownPath(path));
   return result;
 }
 

@@ -229,6 +229,14 @@ bool PosixFileSystem::CreateDirectories(const std::string& path) {
   return StatIs(native, S_IFDIR);
 }
 
+bool PosixFileSystem::CanWriteIn(const std::string& folder) {
+  const std::string native = NativePath(folder);
+  // The effective ids decide, as they do for the writes that follow; the
+  // answer also covers a read-only mount, which even root cannot write.
+  return StatIs(native, S_IFDIR) &&
+         ::faccessat(AT_FDCWD, native.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 bool PosixFileSystem::CopyFile(const std::string& from, const std::string& to) {
   std::optional<std::string> content = ReadFile(from);
   return content && WriteFile(to, *content);
