@@ -14,6 +14,7 @@
 #include "ports/file_system.h"
 #include "support/log.h"
 #include "support/matrix_math.h"
+#include "support/shown_path.h"
 
 namespace glp {
 
@@ -543,13 +544,17 @@ bool GlDevice::TexelsOpaque(const BatchVertex* vertices, uint32_t count) const {
 HResult GlDevice::CreateTextureFromFile(const std::string& path,
                                         std::unique_ptr<gfx::Texture>& out) {
   out.reset();
+  // A file that does not exist only fails the call: the engine tries this
+  // path before others (a splash picture, the game folder's Textures) and
+  // reports a texture that is nowhere itself.
+  if (!Files().FileExists(path)) return gfx::kFail;
   std::optional<std::string> bytes = Files().ReadFile(path);
   if (!bytes) {
-    AddError("OpenGL device: cannot read the texture file " + path);
+    AddError("OpenGL device: cannot read the texture file " + ShownPath(path));
     return gfx::kFail;
   }
   const HResult result = CreateTexture(*bytes, gfx::Format::A8R8G8B8, false, out);
-  if (result != gfx::kOk) AddError("OpenGL device: the texture file was " + path);
+  if (result != gfx::kOk) AddError("OpenGL device: the texture file was " + ShownPath(path));
   return result;
 }
 
