@@ -114,6 +114,21 @@ class GlDeviceTest : public ::testing::Test {
     return std::string(buffer.data(), size);
   }
 
+  // Encodes pixels (0xAARRGGBB, rows top first; alpha is dropped) as a JPEG
+  // file in memory.
+  static std::string Jpeg(int width, int height, const std::vector<uint32_t>& argb) {
+    std::vector<uint32_t> copy = argb;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_ARGB8888);
+    std::vector<char> buffer(static_cast<size_t>(width) * height * 8 + 4096);
+    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+    IMG_SaveJPG_RW(surface, rw, 0, 90);
+    const auto size = static_cast<size_t>(SDL_RWtell(rw));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(surface);
+    return std::string(buffer.data(), size);
+  }
+
   std::unique_ptr<gfx::Texture> Texture(int width, int height, const std::vector<uint32_t>& argb,
                                         gfx::Format format = gfx::Format::A8R8G8B8) {
     std::unique_ptr<gfx::Texture> texture;

@@ -56,10 +56,13 @@ std::optional<uint32_t> BytesPerPixel(gfx::Format format) {
   return layout->bytes;
 }
 
-std::vector<uint8_t> PackPixels(std::span<const uint32_t> argb, gfx::Format format) {
+void PackPixels(std::span<const uint32_t> argb, gfx::Format format, std::span<uint8_t> packed) {
   const Layout* layout = Find(format);
-  if (layout == nullptr) return {};
-  std::vector<uint8_t> packed(argb.size() * layout->bytes);
+  if (layout == nullptr || packed.size() < argb.size() * layout->bytes) return;
+  if (format == gfx::Format::A8R8G8B8) {
+    std::memcpy(packed.data(), argb.data(), argb.size_bytes());
+    return;
+  }
   uint8_t* out = packed.data();
   for (uint32_t pixel : argb) {
     uint32_t value = 0;
@@ -79,14 +82,13 @@ std::vector<uint8_t> PackPixels(std::span<const uint32_t> argb, gfx::Format form
     }
     out += layout->bytes;
   }
-  return packed;
 }
 
-std::vector<uint8_t> ExpandToRgba(std::span<const uint8_t> packed, gfx::Format format) {
+void ExpandToRgba(std::span<const uint8_t> packed, gfx::Format format, std::span<uint8_t> rgba) {
   const Layout* layout = Find(format);
-  if (layout == nullptr) return {};
+  if (layout == nullptr) return;
   const size_t count = packed.size() / layout->bytes;
-  std::vector<uint8_t> rgba(count * 4);
+  if (rgba.size() < count * 4) return;
   const uint8_t* in = packed.data();
   for (size_t i = 0; i < count; ++i, in += layout->bytes) {
     uint32_t value = 0;
@@ -112,7 +114,18 @@ std::vector<uint8_t> ExpandToRgba(std::span<const uint8_t> packed, gfx::Format f
     rgba[i * 4 + 2] = channels[3];
     rgba[i * 4 + 3] = channels[0];
   }
-  return rgba;
+}
+
+bool StoredAsBgra(gfx::Format format) {
+  const Layout* layout = Find(format);
+  return layout != nullptr && layout->bytes == 4;
+}
+
+uint32_t OpaqueBits(gfx::Format format) {
+  const Layout* layout = Find(format);
+  if (layout == nullptr || !layout->hasAlpha) return 0;
+  const Channel& alpha = layout->channels[0];
+  return ((1u << alpha.bits) - 1) << alpha.shift;
 }
 
 }  // namespace glp
