@@ -34,24 +34,36 @@ TexelOpacity::TexelOpacity(std::span<const uint8_t> pixels, gfx::Format format, 
 template <typename Stored>
 void TexelOpacity::Scan(const uint8_t* pixels, uint32_t opaqueBits, uint32_t width,
                         uint32_t height) {
+  // Most pictures are opaque everywhere: one pass that the compiler can
+  // vectorise tells.
   const size_t count = size_t{width} * height;
-  size_t opaque = 0;
-  for (size_t i = 0; i < count; ++i) opaque += OpaqueAt<Stored>(pixels, i, opaqueBits);
-  if (opaque == count) {
+  Stored every = static_cast<Stored>(~Stored{0});
+  for (size_t i = 0; i < count; ++i) {
+    Stored value;
+    std::memcpy(&value, pixels + i * sizeof(Stored), sizeof(Stored));
+    every &= value;
+  }
+  if ((every & opaqueBits) == opaqueBits) {
     kind_ = Kind::All;
     return;
   }
-  if (opaque == 0) return;
-  kind_ = Kind::Some;
   wordsPerRow_ = (width + 63) / 64;
   bits_.assign(size_t{wordsPerRow_} * height, 0);
+  uint64_t any = 0;
   for (uint32_t y = 0; y < height; ++y) {
     uint64_t* row = bits_.data() + size_t{y} * wordsPerRow_;
     const size_t first = size_t{y} * width;
     for (uint32_t x = 0; x < width; ++x) {
       if (OpaqueAt<Stored>(pixels, first + x, opaqueBits)) row[x / 64] |= uint64_t{1} << (x % 64);
     }
+    for (uint32_t w = 0; w < wordsPerRow_; ++w) any |= row[w];
   }
+  if (any == 0) {
+    wordsPerRow_ = 0;
+    bits_ = {};
+    return;
+  }
+  kind_ = Kind::Some;
 }
 
 bool TexelOpacity::Opaque(const PixelBox& texels) const {
