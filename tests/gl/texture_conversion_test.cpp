@@ -45,21 +45,29 @@ std::string Png(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t colou
   return EncodePng(picture);
 }
 
-std::string Bmp(int width, int height) {
-  const std::string noise = Noise(size_t(width) * height * 3, 7);
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
+// A BMP of noise: 24-bit, or 8-bit with a palette of noise.
+std::string Bmp(int width, int height, int bitsPerPixel) {
+  const int bytesPerPixel = bitsPerPixel / 8;
+  const std::string noise = Noise(size_t(width) * height * bytesPerPixel, 7);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+      0, width, height, bitsPerPixel,
+      bitsPerPixel == 8 ? SDL_PIXELFORMAT_INDEX8 : SDL_PIXELFORMAT_RGB24);
   for (int y = 0; y < height; ++y) {
     std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch,
-                noise.data() + size_t(y) * width * 3, size_t(width) * 3);
+                noise.data() + size_t(y) * width * bytesPerPixel, size_t(width) * bytesPerPixel);
   }
-  std::vector<char> buffer(noise.size() * 2 + 4096);
-  SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-  SDL_SaveBMP_RW(surface, rw, 0);
-  const auto size = static_cast<size_t>(SDL_RWtell(rw));
-  SDL_RWclose(rw);
+  if (surface->format->palette != nullptr) {
+    const std::string colours = Noise(256 * 3, 8);
+    for (int i = 0; i < 256; ++i) {
+      surface->format->palette->colors[i] = {static_cast<Uint8>(colours[i * 3]),
+                                             static_cast<Uint8>(colours[i * 3 + 1]),
+                                             static_cast<Uint8>(colours[i * 3 + 2]), 255};
+    }
+  }
+  std::string bytes = GlDeviceTest::Encoded(
+      surface, [](SDL_Surface* saved, SDL_RWops* rw) { SDL_SaveBMP_RW(saved, rw, 0); });
   SDL_FreeSurface(surface);
-  return std::string(buffer.data(), size);
+  return bytes;
 }
 
 std::string Jpeg(int width, int height) {
@@ -89,7 +97,8 @@ const PictureCase kPictures[] = {
     {"Rgba", [] { return Png(1001, 300, 8, 6); }},
     {"Rgba16Bit", [] { return Png(7, 5, 16, 6); }},
     {"Jpeg", [] { return Jpeg(33, 17); }},
-    {"Bmp24Bit", [] { return Bmp(5, 3); }},
+    {"Bmp24Bit", [] { return Bmp(5, 3, 24); }},
+    {"Bmp8BitPalette", [] { return Bmp(7, 6, 8); }},
 };
 
 constexpr gfx::Format kFormats[] = {

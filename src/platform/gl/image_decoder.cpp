@@ -165,7 +165,7 @@ bool PackSurface(SDL_Surface* decoded, gfx::Format format, uint32_t bytesPerPixe
     return false;
   }
   bool packed = true;
-  for (uint32_t first = 0; first < height && packed; first += bandRows) {
+  for (uint32_t first = 0; first < height; first += bandRows) {
     const uint32_t rows = std::min(bandRows, height - first);
     SurfacePtr band = BandOf(decoded, static_cast<int>(first), static_cast<int>(rows));
     SurfacePtr converted(band ? SDL_ConvertSurfaceFormat(band.get(), SDL_PIXELFORMAT_ARGB8888, 0)
