@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(PresentViewport, KeepsTheAspectRatioCentred) {
+TEST(PresentViewport, LetterboxedKeepsTheAspectRatioCentred) {
   struct Case {
     int imageWidth, imageHeight, windowWidth, windowHeight;
     Viewport expected;  // rows counted from the bottom
@@ -25,7 +25,26 @@ TEST(PresentViewport, KeepsTheAspectRatioCentred) {
       {800, 600, 600, 0, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(glp::PresentViewport(c.imageWidth, c.imageHeight, c.windowWidth, c.windowHeight),
+    EXPECT_EQ(glp::PresentViewport(glp::PresentFit::Letterbox, c.imageWidth, c.imageHeight,
+                                   c.windowWidth, c.windowHeight),
+              c.expected)
+        << c.imageWidth << "x" << c.imageHeight << " in " << c.windowWidth << "x" << c.windowHeight;
+  }
+}
+
+TEST(PresentViewport, StretchedFillsTheDrawable) {
+  struct Case {
+    int imageWidth, imageHeight, windowWidth, windowHeight;
+    Viewport expected;
+  };
+  const Case cases[] = {
+      {1024, 768, 794, 568, {0, 0, 794, 568}}, {1280, 1024, 1920, 1080, {0, 0, 1920, 1080}},
+      {640, 480, 640, 480, {0, 0, 640, 480}},  {800, 600, 0, 600, {0, 0, 0, 0}},
+      {0, 600, 800, 600, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(glp::PresentViewport(glp::PresentFit::Stretch, c.imageWidth, c.imageHeight,
+                                   c.windowWidth, c.windowHeight),
               c.expected)
         << c.imageWidth << "x" << c.imageHeight << " in " << c.windowWidth << "x" << c.windowHeight;
   }
@@ -38,16 +57,17 @@ std::pair<int32_t, int32_t> Mapped(const SdlEventTranslator& translator, int32_t
 }
 
 // Whether the mapping reads the picture the device drew at [start, start +
-// size) of one axis: its first pixel is client position 0 and pixel k is
-// k * client / size, the bar before it sticks to 0 and the bar after it to
-// the last position. at(p) maps window position p on that axis.
+// size) of one axis: its window pixel k shows back-buffer pixel k * buffer /
+// size, and the mapping names that pixel; the bar before it sticks to 0 and
+// the bar after it to the last pixel. at(p) maps window position p on that
+// axis.
 template <typename MapAxis>
-bool AxisAgrees(MapAxis at, int32_t start, int32_t size, int32_t client) {
+bool AxisAgrees(MapAxis at, int32_t start, int32_t size, int32_t buffer) {
   for (int32_t k : {0, 1, size / 2, size - 1}) {
-    if (at(start + k) != int64_t{k} * client / size) return false;
+    if (at(start + k) != int64_t{k} * buffer / size) return false;
   }
   if (start > 0 && at(start - 1) != 0) return false;
-  return at(start + size) == client - 1;
+  return at(start + size) == buffer - 1;
 }
 
 TEST(PresentViewport, AgreesWithTheMouseMappingOverASweepOfSizes) {
@@ -62,7 +82,8 @@ TEST(PresentViewport, AgreesWithTheMouseMappingOverASweepOfSizes) {
     for (int32_t width = 480; width <= 2000; width += 7) {
       for (int32_t height = 360; height <= 1250; height += 5) {
         ++pairs;
-        const Viewport drawn = glp::PresentViewport(buffer.width, buffer.height, width, height);
+        const Viewport drawn = glp::PresentViewport(glp::PresentFit::Letterbox, buffer.width,
+                                                    buffer.height, width, height);
         const int32_t top = height - drawn.y - drawn.height;  // the window's rows run down
         SdlEventTranslator translator;
         translator.SetClientSize(width, height);
@@ -72,9 +93,9 @@ TEST(PresentViewport, AgreesWithTheMouseMappingOverASweepOfSizes) {
         const bool agrees =
             drawn.width > 0 && drawn.height > 0 &&
             AxisAgrees([&](int32_t x) { return Mapped(translator, x, midY).first; }, drawn.x,
-                       drawn.width, width) &&
+                       drawn.width, buffer.width) &&
             AxisAgrees([&](int32_t y) { return Mapped(translator, midX, y).second; }, top,
-                       drawn.height, height);
+                       drawn.height, buffer.height);
         if (!agrees && disagreements++ == 0) {
           first << buffer.width << "x" << buffer.height << " in " << width << "x" << height
                 << ": drawn at x " << drawn.x << ", top " << top << ", " << drawn.width << "x"

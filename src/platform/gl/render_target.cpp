@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "platform/gl/letterbox.h"
-
 namespace glp {
 
 namespace {
@@ -42,7 +40,7 @@ bool WindowKeepsContent(const GlApi& gl) {
 }  // namespace
 
 std::unique_ptr<RenderTarget> RenderTarget::Create(const GlApi& gl, SDL_Window* window, int width,
-                                                   int height, std::string& error) {
+                                                   int height, PresentFit fit, std::string& error) {
   GLint limit = 0;
   gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
   if (width <= 0 || height <= 0 || width > limit || height > limit) {
@@ -50,7 +48,7 @@ std::unique_ptr<RenderTarget> RenderTarget::Create(const GlApi& gl, SDL_Window* 
             " is not supported";
     return nullptr;
   }
-  std::unique_ptr<RenderTarget> target(new RenderTarget(gl, window, width, height,
+  std::unique_ptr<RenderTarget> target(new RenderTarget(gl, window, width, height, fit,
                                                         HasClipControl(gl), WindowKeepsContent(gl),
                                                         WindowIsPixelBuffer()));
   target->Choose();
@@ -156,7 +154,7 @@ void RenderTarget::Present() {
     int windowWidth = 0;
     int windowHeight = 0;
     SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);
-    const Viewport shown = PresentViewport(width_, height_, windowWidth, windowHeight);
+    const Viewport shown = PresentViewport(fit_, width_, height_, windowWidth, windowHeight);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl_.Disable(GL_SCISSOR_TEST);
     if (shown.width != windowWidth || shown.height != windowHeight) {
