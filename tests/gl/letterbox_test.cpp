@@ -50,6 +50,33 @@ TEST(PresentViewport, StretchedFillsTheDrawable) {
   }
 }
 
+TEST(DrawableBoxOf, CoversWhatTheChangedPixelsReachThroughTheFilter) {
+  struct Case {
+    glp::PixelBox changed;
+    int imageWidth, imageHeight, windowWidth, windowHeight;
+    glp::PixelBox expected;  // rows from the top
+  };
+  const Case cases[] = {
+      // One pixel more on each side, at one scale and at two.
+      {{10, 10, 20, 20}, 64, 48, 64, 48, {9, 9, 21, 21}},
+      {{10, 10, 20, 20}, 64, 48, 128, 96, {18, 18, 42, 42}},
+      // Letterboxed: kept inside the picture, off the bars.
+      {{0, 0, 1, 1}, 64, 48, 100, 48, {18, 0, 20, 2}},
+      {{0, 47, 64, 48}, 64, 48, 64, 100, {0, 72, 64, 74}},
+      // Scaled by 1.40625: outward to whole window pixels.
+      {{100, 50, 101, 51}, 1024, 768, 1920, 1080, {379, 68, 384, 74}},
+      {{5, 5, 5, 9}, 64, 48, 64, 48, {}},
+  };
+  for (const Case& c : cases) {
+    const Viewport shown = glp::PresentViewport(glp::PresentFit::Letterbox, c.imageWidth,
+                                                c.imageHeight, c.windowWidth, c.windowHeight);
+    EXPECT_EQ(glp::DrawableBoxOf(c.changed, c.imageWidth, c.imageHeight, shown, c.windowHeight),
+              c.expected)
+        << c.changed.left << "," << c.changed.top << " of " << c.imageWidth << "x" << c.imageHeight
+        << " in " << c.windowWidth << "x" << c.windowHeight;
+  }
+}
+
 // Where the mouse mapping puts window position (x, y) of the client area.
 std::pair<int32_t, int32_t> Mapped(const SdlEventTranslator& translator, int32_t x, int32_t y) {
   translator.MapPoint(x, y);

@@ -36,15 +36,21 @@ class GlPresentFitTest : public GlDeviceTest {
     window_height_ = windowHeight;
   }
 
-  void DrawHalves() {
+  void DrawHalves(bool withSquare = false) {
     // A picture quad is inset by half a pixel; one a pixel larger, moved
     // back by half a pixel, covers columns 0 to 31 and every row.
     constexpr int kQuadWidth = kWidth / 2 + 1, kQuadHeight = kHeight + 1;
-    auto red = Solid(0xFFFF0000, kQuadWidth, kQuadHeight);
-    auto quad = Buffer(PictureQuad(0, 0, kQuadWidth, kQuadHeight, kQuadWidth, kQuadHeight));
+    if (!red_) {
+      red_ = Solid(0xFFFF0000, kQuadWidth, kQuadHeight);
+      half_ = Buffer(PictureQuad(0, 0, kQuadWidth, kQuadHeight, kQuadWidth, kQuadHeight));
+      green_ = Solid(0xFF00FF00, 6, 6);
+      square_ = Buffer(PictureQuad(0, 0, 6, 6, 6, 6));
+    }
     device_->Clear(gfx::kClearTarget, 0xFF0000FF, 1.0f, 0);
     device_->BeginScene();
-    Draw({.texture = red.get(), .buffer = quad.get(), .world = Translation(-0.5f, -0.5f)});
+    Draw({.texture = red_.get(), .buffer = half_.get(), .world = Translation(-0.5f, -0.5f)});
+    if (withSquare)
+      Draw({.texture = green_.get(), .buffer = square_.get(), .world = Translation(40, 10)});
     device_->EndScene();
     ASSERT_EQ(device_->Present(), gfx::kOk);
   }
@@ -70,8 +76,41 @@ class GlPresentFitTest : public GlDeviceTest {
     return rgb;
   }
 
+  // Fills the window's own pixels, behind the device's back.
+  void PaintWindow(uint32_t rgb) {
+    auto bind =
+        reinterpret_cast<void (*)(GLenum, GLuint)>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+    auto disable = reinterpret_cast<void (*)(GLenum)>(SDL_GL_GetProcAddress("glDisable"));
+    auto colour = reinterpret_cast<void (*)(GLfloat, GLfloat, GLfloat, GLfloat)>(
+        SDL_GL_GetProcAddress("glClearColor"));
+    auto clear = reinterpret_cast<void (*)(GLbitfield)>(SDL_GL_GetProcAddress("glClear"));
+    bind(GL_FRAMEBUFFER, 0);
+    disable(GL_SCISSOR_TEST);
+    colour(((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, 1);
+    clear(GL_COLOR_BUFFER_BIT);
+  }
+
+  // What the device takes for a window that was covered and shown again.
+  void ExposeWindow() {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_EXPOSED;
+    event.window.windowID = SDL_GetWindowID(window_);
+    SDL_PushEvent(&event);
+  }
+
+  void TearDown() override {
+    red_.reset();
+    green_.reset();
+    half_.reset();
+    square_.reset();
+    GlDeviceTest::TearDown();
+  }
+
   static constexpr int kWidth = 64;
   static constexpr int kHeight = 48;
+  std::unique_ptr<gfx::Texture> red_, green_;
+  std::unique_ptr<gfx::VertexBuffer> half_, square_;
   int window_width_ = 0;
   int window_height_ = 0;
 };
@@ -151,5 +190,34 @@ INSTANTIATE_TEST_SUITE_P(
         if (ch == ' ') ch = '_';
       return name;
     });
+
+// A frame that changes in a small part reaches a window that kept the frame
+// before only there, and exactly as a whole present would show it.
+TEST_P(GlPresentFit, AChangedPartReachesTheWindowAsAWholePresentWould) {
+  const FitCase& c = GetParam();
+  OpenIn(c.windowWidth, c.windowHeight, c.windowed);
+  DrawHalves();
+  const std::vector<uint32_t> before = WindowPixels();
+  constexpr uint32_t kMagenta = 0xFF00FF;
+  PaintWindow(kMagenta);
+  DrawHalves(true);
+  const std::vector<uint32_t> patched = WindowPixels();
+  ExposeWindow();
+  DrawHalves(true);
+  const std::vector<uint32_t> whole = WindowPixels();
+
+  size_t touched = 0, changed = 0, wrong = 0, missed = 0;
+  for (size_t i = 0; i < whole.size(); ++i) {
+    const bool reached = patched[i] != kMagenta;
+    touched += reached;
+    changed += whole[i] != before[i];
+    wrong += reached && patched[i] != whole[i];
+    missed += !reached && whole[i] != before[i];
+  }
+  EXPECT_GT(changed, 0u);
+  EXPECT_EQ(wrong, 0u) << "pixels scaled differently from a whole present";
+  EXPECT_EQ(missed, 0u) << "changed pixels the window did not get";
+  EXPECT_LT(touched * 4, whole.size()) << "the whole frame was presented again";
+}
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gl/pixel_box.h"
 #include "ports/window_system.h"
 
 namespace glp {
@@ -16,5 +17,12 @@ enum class PresentFit { Stretch, Letterbox };
 // the mapping expects. Empty when there is nothing to show (a size of 0).
 Viewport PresentViewport(PresentFit fit, int backBufferWidth, int backBufferHeight,
                          int drawableWidth, int drawableHeight);
+
+// The drawable's pixels (rows counted from the top) that can differ when
+// the back-buffer pixels of box change and the back buffer is shown at
+// shown (as PresentViewport gives it, rows from the bottom), a filtered
+// pixel reaching one back-buffer pixel beyond its own.
+PixelBox DrawableBoxOf(const PixelBox& box, int backBufferWidth, int backBufferHeight,
+                       const Viewport& shown, int drawableHeight);
 
 }  // namespace glp

@@ -55,8 +55,10 @@ class RenderTarget {
   void Scissor(const PixelBox* box) const;
   // The drawn pixels as 0xAARRGGBB values, rows top first.
   std::vector<uint32_t> Read() const;
-  // Shows the drawn frame in the window.
-  void Present();
+  // Shows the drawn frame in the window. changed, when given, holds every
+  // pixel that differs from the frame presented before; a window that kept
+  // that frame then takes only what changed.
+  void Present(const PixelBox* changed);
 
  private:
   RenderTarget(const GlApi& gl, SDL_Window* window, int width, int height, PresentFit fit,
@@ -83,6 +85,10 @@ class RenderTarget {
   bool windowKeepsContent_;
   bool windowIsPixelBuffer_;
   bool chosen_ = false;
+  // The drawable's size at the last Present from the offscreen buffer; 0
+  // when the window has not shown that buffer since it was chosen.
+  int presentedWidth_ = 0;
+  int presentedHeight_ = 0;
   GLuint offscreen_ = 0;  // framebuffer; 0 while drawing into the window
   GLuint texture_ = 0;
 };
