@@ -9,44 +9,36 @@
 
 namespace {
 
-TEST(PresentViewport, LetterboxedKeepsTheAspectRatioCentred) {
+// Letterboxed: the aspect ratio kept, centred. Stretched (a window): the
+// whole drawable.
+TEST(PresentViewport, PlacesTheBackBufferAsTheFitSays) {
+  using glp::PresentFit;
   struct Case {
+    PresentFit fit;
     int imageWidth, imageHeight, windowWidth, windowHeight;
     Viewport expected;  // rows counted from the bottom
   };
   const Case cases[] = {
-      {640, 480, 640, 480, {0, 0, 640, 480}},
-      {640, 480, 1280, 960, {0, 0, 1280, 960}},
-      {1280, 1024, 1920, 1080, {285, 0, 1350, 1080}},
-      {800, 600, 800, 1000, {0, 200, 800, 600}},
+      {PresentFit::Letterbox, 640, 480, 640, 480, {0, 0, 640, 480}},
+      {PresentFit::Letterbox, 640, 480, 1280, 960, {0, 0, 1280, 960}},
+      {PresentFit::Letterbox, 1280, 1024, 1920, 1080, {285, 0, 1350, 1080}},
+      {PresentFit::Letterbox, 800, 600, 800, 1000, {0, 200, 800, 600}},
       // 797 rows leave 3: one above the picture, two below it.
-      {800, 600, 1062, 800, {0, 2, 1062, 797}},
-      {800, 600, 0, 600, {0, 0, 0, 0}},
-      {800, 600, 600, 0, {0, 0, 0, 0}},
+      {PresentFit::Letterbox, 800, 600, 1062, 800, {0, 2, 1062, 797}},
+      {PresentFit::Letterbox, 800, 600, 0, 600, {0, 0, 0, 0}},
+      {PresentFit::Letterbox, 800, 600, 600, 0, {0, 0, 0, 0}},
+      {PresentFit::Stretch, 1024, 768, 794, 568, {0, 0, 794, 568}},
+      {PresentFit::Stretch, 1280, 1024, 1920, 1080, {0, 0, 1920, 1080}},
+      {PresentFit::Stretch, 640, 480, 640, 480, {0, 0, 640, 480}},
+      {PresentFit::Stretch, 800, 600, 0, 600, {0, 0, 0, 0}},
+      {PresentFit::Stretch, 0, 600, 800, 600, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(glp::PresentViewport(glp::PresentFit::Letterbox, c.imageWidth, c.imageHeight,
-                                   c.windowWidth, c.windowHeight),
-              c.expected)
-        << c.imageWidth << "x" << c.imageHeight << " in " << c.windowWidth << "x" << c.windowHeight;
-  }
-}
-
-TEST(PresentViewport, StretchedFillsTheDrawable) {
-  struct Case {
-    int imageWidth, imageHeight, windowWidth, windowHeight;
-    Viewport expected;
-  };
-  const Case cases[] = {
-      {1024, 768, 794, 568, {0, 0, 794, 568}}, {1280, 1024, 1920, 1080, {0, 0, 1920, 1080}},
-      {640, 480, 640, 480, {0, 0, 640, 480}},  {800, 600, 0, 600, {0, 0, 0, 0}},
-      {0, 600, 800, 600, {0, 0, 0, 0}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(glp::PresentViewport(glp::PresentFit::Stretch, c.imageWidth, c.imageHeight,
-                                   c.windowWidth, c.windowHeight),
-              c.expected)
-        << c.imageWidth << "x" << c.imageHeight << " in " << c.windowWidth << "x" << c.windowHeight;
+    EXPECT_EQ(
+        glp::PresentViewport(c.fit, c.imageWidth, c.imageHeight, c.windowWidth, c.windowHeight),
+        c.expected)
+        << (c.fit == PresentFit::Stretch ? "stretched " : "letterboxed ") << c.imageWidth << "x"
+        << c.imageHeight << " in " << c.windowWidth << "x" << c.windowHeight;
   }
 }
 
