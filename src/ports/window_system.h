@@ -45,7 +45,7 @@ struct Viewport {
 // fit (areaWidth, areaHeight) keeping its aspect ratio, centred, with bars on
 // the two sides or above and below. The device draws a full-screen back
 // buffer into this rectangle and the window system maps mouse positions out
-// of it, so both use this one function.
+// of it into the back buffer's pixels, so both use this one function.
 constexpr Viewport LetterboxViewport(int32_t areaWidth, int32_t areaHeight, int32_t pictureWidth,
                                      int32_t pictureHeight) {
   if (areaWidth <= 0 || areaHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0)
@@ -58,6 +58,22 @@ constexpr Viewport LetterboxViewport(int32_t areaWidth, int32_t areaHeight, int3
     width = (pw * ah * 2 + ph) / (ph * 2);
   return {static_cast<int32_t>((aw - width) / 2), static_cast<int32_t>((ah - height) / 2),
           static_cast<int32_t>(width), static_cast<int32_t>(height)};
+}
+
+// The back-buffer pixel that position (x, y) of the area shows when the
+// back buffer is letterboxed into it (LetterboxViewport). A position on a
+// bar sticks to the nearest edge of the picture.
+constexpr ScreenPoint LetterboxedPoint(int32_t areaWidth, int32_t areaHeight, int32_t pictureWidth,
+                                       int32_t pictureHeight, ScreenPoint at) {
+  const Viewport shown = LetterboxViewport(areaWidth, areaHeight, pictureWidth, pictureHeight);
+  if (pictureWidth <= 0 || pictureHeight <= 0 || shown.width <= 0 || shown.height <= 0) return at;
+  auto axis = [](int32_t value, int32_t offset, int32_t size, int32_t whole) {
+    if (value <= offset) return int32_t{0};
+    const int64_t pixel = (int64_t{value} - offset) * whole / size;
+    return static_cast<int32_t>(pixel < whole ? pixel : whole - 1);
+  };
+  return {axis(at.x, shown.x, shown.width, pictureWidth),
+          axis(at.y, shown.y, shown.height, pictureHeight)};
 }
 
 enum class SystemCursor { Arrow, Hand, UpArrow, Help, WaitArrow };
@@ -95,11 +111,12 @@ class WindowSystem {
   // to the window it was.
   virtual bool SetFullScreen(bool fullScreen) = 0;
   virtual bool IsFullScreen() = 0;
-  // The size of the back buffer the device shows. In full screen it is drawn
-  // letterboxed (LetterboxViewport) and mouse positions are reported as if it
-  // filled the whole window; (0, 0) turns the mapping off. In a window the
-  // back buffer is stretched over the client area and positions are not
-  // mapped.
+  // The size of the back buffer the device shows. Full screen plays a
+  // display mode of that size without switching the display: the back
+  // buffer is drawn letterboxed (LetterboxViewport) and mouse positions are
+  // reported in its pixels, as the display of that mode would report them;
+  // (0, 0) turns the mapping off. In a window the back buffer is stretched
+  // over the client area and positions are not mapped.
   virtual void SetBackBufferSize(int32_t width, int32_t height) = 0;
 
   // The desktop mode (size, refresh, format) of the display the game window

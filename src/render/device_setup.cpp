@@ -1,9 +1,9 @@
 #include <string>
 #include <utility>
 
-#include "support/matrix_math.h"
 #include "render/zun_surface_engine.h"
 #include "support/log.h"
+#include "support/matrix_math.h"
 
 namespace {
 
@@ -15,7 +15,10 @@ std::string Num(int64_t value) { return std::to_string(value); }
 
 }  // namespace
 
+// Full screen plays the display mode the device runs in, so the screen has
+// that mode's size; in a window it is the desktop's.
 ZunSize TZunSurfaceEngine3D::ScreenSize() const {
+  if (FullScreen) return {static_cast<int32_t>(d3ddm.width), static_cast<int32_t>(d3ddm.height)};
   if (!D3D) return {};
   const DisplayMode desktop = D3D->GetAdapterDisplayMode(0);
   return {static_cast<int32_t>(desktop.width), static_cast<int32_t>(desktop.height)};
@@ -97,8 +100,8 @@ gfx::HResult TZunSurfaceEngine3D::InitD3D(gfx::GameWindow* window, int32_t width
     PresentParams.windowed = false;
     PresentParams.swapEffect = gfx::SwapEffect::Flip;
     PresentParams.backBufferFormat = d3ddm.format;
-    PresentParams.backBufferWidth = desktop.width;
-    PresentParams.backBufferHeight = desktop.height;
+    PresentParams.backBufferWidth = d3ddm.width;
+    PresentParams.backBufferHeight = d3ddm.height;
     PresentParams.refreshRate = d3ddm.refreshRate;
   } else {
     PresentParams.windowed = true;

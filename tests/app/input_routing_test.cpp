@@ -26,16 +26,85 @@ class InputRoutingTest : public ::testing::Test {
   GameHost host;
 };
 
-TEST_F(InputRoutingTest, FullScreenPositionsScaleByTheScreenRatio) {
-  StartWith({}, "1024, 768");  // full screen on the 1920 x 1080 desktop
-  ASSERT_TRUE(host.engine().FullScreen);
-  EXPECT_EQ(Typed({MouseMessage(WM_MOUSEMOVE, 960, 540)}), "A_MouseMove(0,0,512,384)");
-  EXPECT_EQ(Typed({MouseMessage(WM_MOUSEMOVE, 1920, 1080)}), "A_MouseMove(512,384,1024,768)");
+// Full screen on a 1920 x 1080 desktop plays the game's mode: the device's
+// back buffer has the game's size and the window shows it letterboxed, one
+// scale on both axes, with bars left and right. A click anywhere on the
+// desktop reaches the scripts as the logical point the device drew there.
+TEST(FullScreenInput, LetterboxesTheGameAndMapsClicksToWhatIsDrawnThere) {
+  struct Click {
+    int32_t desktopX, desktopY, gameX, gameY;
+  };
+  struct Case {
+    const char* resolution;
+    int32_t width, height;
+    Viewport shown;
+    std::vector<Click> clicks;
+  };
+  const Case cases[] = {
+      {"1024, 768",
+       1024,
+       768,
+       {240, 0, 1440, 1080},
+       {{240, 0, 0, 0},           // the picture's first pixel
+        {960, 540, 512, 384},     // the middle
+        {1679, 1079, 1023, 767},  // the last pixel
+        {381, 71, 100, 50},       // where logical (100, 50) is drawn
+        {100, 540, 0, 384},       // the left bar sticks to the left edge
+        {1900, 1079, 1023, 767}}},
+      {"800, 600",
+       800,
+       600,
+       {240, 0, 1440, 1080},
+       {{240, 0, 0, 0},
+        {960, 540, 400, 300},
+        {1679, 1079, 799, 599},
+        {420, 90, 100, 50},
+        {0, 0, 0, 0}}},
+      {"1920, 1080", 1920, 1080, {0, 0, 1920, 1080}, {{960, 540, 960, 540}, {0, 1079, 0, 1079}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.resolution);
+    GameHost host;
+    host.WriteBundle("function A_Init() CreateAppDataFolder('HostGame') r = {SetSystemResolution(" +
+                     std::string(c.resolution) + ")} end\n");
+    ASSERT_EQ(host.Start(), gfx::kOk);
+    ASSERT_TRUE(host.engine().FullScreen);
+    ASSERT_TRUE(host.window.fullScreen);
+    const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+    EXPECT_EQ(host.Eval("tostring(r[1]) .. ' ' .. r[2] .. 'x' .. r[3]"), "true " + size);
+    EXPECT_EQ(host.graphics.setup.calls.back(),
+              "CreateDevice(0, " + size + ", X8R8G8B8, full screen)");
+    EXPECT_EQ(host.window.backBuffer.width, c.width);
+    EXPECT_EQ(host.window.backBuffer.height, c.height);
+    const Viewport shown = host.window.Shown();
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(int64_t{shown.width} * c.height, int64_t{shown.height} * c.width);  // no stretch
+    host.Calls();
+    for (const Click& click : c.clicks) {
+      const ScreenPoint at = host.window.Reported(click.desktopX, click.desktopY);
+      host.Send({MouseMessage(WM_LBUTTONDOWN, at.x, at.y, MK_LBUTTON)});
+      EXPECT_EQ(host.Calls(), "A_MouseDown(" + std::to_string(click.gameX) + "," +
+                                  std::to_string(click.gameY) + ")")
+          << click.desktopX << "," << click.desktopY;
+    }
+  }
+}
+
+// A size no mode plays falls back to a desktop-sized device with the
+// projection keeping the asked size: nothing is letterboxed and positions
+// scale by the ratio of the asked size to the desktop.
+TEST_F(InputRoutingTest, FullScreenAtASizeNoModePlaysScalesByTheScreenRatio) {
+  StartWith({}, "1000, 700");
+  ASSERT_TRUE(host.engine().UseFullScreenDesignSize);
+  EXPECT_EQ(host.window.Shown(), (Viewport{0, 0, 1920, 1080}));
+  const ScreenPoint middle = host.window.Reported(960, 540);
+  EXPECT_EQ(Typed({MouseMessage(WM_MOUSEMOVE, middle.x, middle.y)}), "A_MouseMove(0,0,500,350)");
+  EXPECT_EQ(Typed({MouseMessage(WM_MOUSEMOVE, 1920, 1080)}), "A_MouseMove(500,350,1000,700)");
   EXPECT_EQ(host.game().LastMouseX, 1920);
   EXPECT_EQ(host.game().LastMouseY, 1080);
   EXPECT_EQ(Typed({MouseMessage(WM_LBUTTONDOWN, 480, 270, MK_LBUTTON),
                    MouseMessage(WM_LBUTTONUP, 480, 270)}),
-            "A_MouseDown(256,192) A_MouseUp(256,192)");
+            "A_MouseDown(250,175) A_MouseUp(250,175)");
 }
 
 TEST_F(InputRoutingTest, AWindowThatFitsTheFreeScreenMapsOneToOne) {

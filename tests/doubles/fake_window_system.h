@@ -16,7 +16,8 @@ class FakeWindowSystem : public WindowSystem {
   ScreenRect taskbar;
   std::string clipboard;
   bool fullScreen = false;
-  ScreenSize clientSize{800, 600};
+  ScreenSize clientSize{800, 600};  // in a window
+  ScreenSize backBuffer;
   std::vector<std::string> calls;
   std::deque<WindowMessage> queue;
 
@@ -37,7 +38,11 @@ class FakeWindowSystem : public WindowSystem {
     calls.push_back("PlaceWindow(" + std::to_string(x) + ", " + std::to_string(y) + ", " +
                     std::to_string(width) + ", " + std::to_string(height) + ")");
   }
-  ScreenSize ClientSize() override { return clientSize; }
+  // Full screen covers the desktop.
+  ScreenSize ClientSize() override {
+    if (!fullScreen) return clientSize;
+    return {static_cast<int32_t>(desktop.width), static_cast<int32_t>(desktop.height)};
+  }
   bool SetFullScreen(bool value) override {
     calls.push_back(std::string("SetFullScreen(") + (value ? "1" : "0") + ")");
     fullScreen = value;
@@ -47,6 +52,21 @@ class FakeWindowSystem : public WindowSystem {
   void SetBackBufferSize(int32_t width, int32_t height) override {
     calls.push_back("SetBackBufferSize(" + std::to_string(width) + ", " + std::to_string(height) +
                     ")");
+    backBuffer = {width, height};
+  }
+  // Where the back buffer shows in the client area: letterboxed in full
+  // screen, stretched over a window, as the window system's contract says.
+  Viewport Shown() {
+    const ScreenSize client = ClientSize();
+    if (!fullScreen) return {0, 0, client.width, client.height};
+    return LetterboxViewport(client.width, client.height, backBuffer.width, backBuffer.height);
+  }
+  // The position a click at client position (x, y) is reported at.
+  ScreenPoint Reported(int32_t x, int32_t y) {
+    if (!fullScreen) return {x, y};
+    const ScreenSize client = ClientSize();
+    return LetterboxedPoint(client.width, client.height, backBuffer.width, backBuffer.height,
+                            {x, y});
   }
   gfx::DisplayMode DesktopMode() override { return desktop; }
   std::vector<gfx::DisplayMode> DisplayModes() override { return modes; }

@@ -23,14 +23,14 @@ std::vector<std::string> InputEvents(const GameRun& run) {
 }  // namespace
 
 // The "input" mode plays a 640x480 game full screen on the offscreen
-// driver's 1024x768 desktop: window pixels scale by 0.625 and round to the
-// nearest integer, halves to even.
+// driver's 1024x768 desktop. Full screen plays the game's size as a mode:
+// the host sees positions in the game's pixels, as the scripts do.
 TEST(Input, MouseAndKeyboardReachTheScripts) {
   GameRun run(TestGame("lifecycle"));
   const RunResult result = run.Run(RunOptions({"-e", "input"}, 12)
-                                       .Input("2 move 100 50\n"
-                                              "3 down 512 384\n"
-                                              "3 up 1023 767\n"
+                                       .Input("2 move 62 31\n"
+                                              "3 down 320 240\n"
+                                              "3 up 639 479\n"
                                               "# right button: no callback\n"
                                               "4 rdown 10 10\n"
                                               "4 rup 10 10\n"
@@ -49,8 +49,7 @@ TEST(Input, MouseAndKeyboardReachTheScripts) {
   ASSERT_EQ(result.exitCode, 0) << result.err;
 
   const std::vector<std::string> expected = {
-      "move 0 0 62 31",  // 62.5 and 31.25
-      "down 320 240",   "up 639 479",
+      "move 0 0 62 31", "down 320 240", "up 639 479",
       "key 0 97",  // typing "a"
       "key 37 0",  // Left
       "key 0 45",  // '-' and '.' are characters here, not keys

@@ -85,17 +85,22 @@ TEST_F(DeviceSetupTest, ModeListKeepsUsableSizesOnce) {
             (std::vector<std::string>{"800x600@0", "1024x768@0", "640x400@0", "1920x1080@0"}));
 }
 
-TEST_F(DeviceSetupTest, FullScreenPresentsTheScreenSizeAndProjectsTheLogicalSize) {
+// Full screen plays the mode: the back buffer has the mode's size (the
+// platform shows it letterboxed on the desktop), and the screen the mouse
+// is reported in is that mode's, so the ratios are those of the projection
+// to the mode.
+TEST_F(DeviceSetupTest, FullScreenPresentsTheModeSizeAndProjectsTheLogicalSize) {
   MakeEngine(true);
   ASSERT_EQ(Init(800, 600), gfx::kOk);
   EXPECT_EQ(graphics.setup.calls,
-            (std::vector<std::string>{"CreateDevice(0, 1920x1080, X8R8G8B8, full screen)"}));
+            (std::vector<std::string>{"CreateDevice(0, 800x600, X8R8G8B8, full screen)"}));
   EXPECT_EQ(engine->PresentParams.swapEffect, gfx::SwapEffect::Flip);
   EXPECT_EQ(engine->PresentParams.refreshRate, 0u);
   EXPECT_EQ(engine->BackBufferSize.width, 800);
   ExpectMatrix(device().state().Get(gfx::TransformType::Projection),
                gfx::OrthoOffCenterLH(0, 800, 600, 0, -1, 1));
-  EXPECT_DOUBLE_EQ(engine->ScreenRatioX, 800.0 / 1920);
+  EXPECT_DOUBLE_EQ(engine->ScreenRatioX, 1.0);
+  EXPECT_DOUBLE_EQ(engine->ScreenRatioY, 1.0);
   EXPECT_TRUE(Logged("InitD3D start FullScreen=True width=800 height=600"));
 
   // With the design size in use, the projection keeps the asked size.
@@ -104,6 +109,8 @@ TEST_F(DeviceSetupTest, FullScreenPresentsTheScreenSizeAndProjectsTheLogicalSize
   engine->SetDeviceParams();
   ExpectMatrix(device().state().Get(gfx::TransformType::Projection),
                gfx::OrthoOffCenterLH(0, 1024, 768, 0, -1, 1));
+  EXPECT_DOUBLE_EQ(engine->ScreenRatioX, 1024.0 / 800);
+  EXPECT_DOUBLE_EQ(engine->ScreenRatioY, 768.0 / 600);
   EXPECT_TRUE(Logged("SetDeviceParams 1024 768"));
 }
 

@@ -294,16 +294,16 @@ TEST(LetterboxViewport, FitsKeepingAspect) {
   EXPECT_EQ(LetterboxViewport(640, 480, 0, 0), (Viewport{0, 0, 640, 480}));
 }
 
-TEST(LetterboxMapping, PositionsReachTheHostAsIfTheBackBufferFilledTheWindow) {
+TEST(LetterboxMapping, PositionsReachTheHostInTheBackBuffersPixels) {
   SdlEventTranslator translator;
   translator.SetClientSize(1920, 1080);
-  translator.SetLetterbox(800, 600);  // shown at x 240..1679
+  translator.SetLetterbox(800, 600);  // shown at x 240..1679, 1.8 window pixels a pixel
   struct Point {
     int32_t x, y, mappedX, mappedY;
   };
   const Point points[] = {
-      {240, 0, 0, 0},         {960, 540, 960, 540}, {1679, 1079, 1918, 1079},
-      {1200, 270, 1280, 270}, {100, 500, 0, 500},   {1900, 10, 1919, 10},
+      {240, 0, 0, 0},        {960, 540, 400, 300}, {1679, 1079, 799, 599},
+      {1200, 270, 533, 150}, {100, 500, 0, 277},   {1900, 10, 799, 5},
   };
   for (const Point& p : points) {
     int32_t x = p.x, y = p.y;
@@ -314,7 +314,7 @@ TEST(LetterboxMapping, PositionsReachTheHostAsIfTheBackBufferFilledTheWindow) {
   std::vector<WindowMessage> out;
   translator.Translate(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1200, 270), out);
   ASSERT_EQ(out.size(), 2u);
-  EXPECT_EQ(out[1], (WindowMessage{WM_LBUTTONDOWN, MK_LBUTTON, 1280 | 270 << 16}));
+  EXPECT_EQ(out[1], (WindowMessage{WM_LBUTTONDOWN, MK_LBUTTON, 533 | 150 << 16}));
 
   translator.SetLetterbox(0, 0);
   int32_t x = 100, y = 500;

@@ -143,8 +143,9 @@ TEST_F(SdlWindowSystemTest, FullScreenLetterboxesMousePositions) {
   do {
     ASSERT_TRUE(system_->PollMessage(m));
   } while (m.message != WM_MOUSEMOVE);
-  EXPECT_EQ(LowWord(m.lParam), client.width / 2);
-  EXPECT_EQ(HighWord(m.lParam), client.height / 2);
+  // The middle of the picture, in the back buffer's pixels.
+  EXPECT_EQ(LowWord(m.lParam), shown.width / 2 * 400 / shown.width);
+  EXPECT_EQ(HighWord(m.lParam), shown.height / 2 * 300 / shown.height);
 
   EXPECT_TRUE(system_->SetFullScreen(false));
   EXPECT_FALSE(system_->IsFullScreen());

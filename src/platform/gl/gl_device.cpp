@@ -22,6 +22,13 @@ namespace {
 
 using gfx::HResult;
 
+// A window stretches the back buffer over its client area, as the
+// reference device's Present does; full screen plays a display mode of the
+// back buffer's size, keeping its shape.
+PresentFit FitOf(const gfx::PresentParameters& params) {
+  return params.windowed ? PresentFit::Stretch : PresentFit::Letterbox;
+}
+
 void BackBufferSize(SDL_Window* window, const gfx::PresentParameters& params, int& width,
                     int& height) {
   // A zero size asks for the window's own, as a windowed device does.
@@ -102,7 +109,7 @@ HResult GlDevice::Create(std::unique_ptr<GlContext> context, const std::string& 
   int height = 0;
   BackBufferSize(context->Window(), params, width, height);
   std::unique_ptr<RenderTarget> target =
-      RenderTarget::Create(context->Api(), context->Window(), width, height, error);
+      RenderTarget::Create(context->Api(), context->Window(), width, height, FitOf(params), error);
   if (!target) {
     AddError("OpenGL device: " + error);
     return gfx::kFail;
@@ -172,8 +179,8 @@ HResult GlDevice::Reset(const gfx::PresentParameters& params) {
   int height = 0;
   BackBufferSize(context_->Window(), params, width, height);
   std::string error;
-  std::unique_ptr<RenderTarget> target =
-      RenderTarget::Create(context_->Api(), context_->Window(), width, height, error);
+  std::unique_ptr<RenderTarget> target = RenderTarget::Create(context_->Api(), context_->Window(),
+                                                              width, height, FitOf(params), error);
   if (!target) {
     AddError("OpenGL device: reset failed: " + error);
     renderer_->Invalidate();
@@ -238,7 +245,7 @@ HResult GlDevice::Present() {
   }
   renderer_->Invalidate();
   if (readback_ == FrameReadback::On) presented_ = target_->Read();
-  target_->Present();
+  target_->Present(comparable ? &changed : nullptr);
   // Where presenting does not wait for the frame, frames would pile up in
   // the rasteriser: the one before this must be done.
   if (!target_->PresentWaits()) renderer_->LimitQueuedParts();

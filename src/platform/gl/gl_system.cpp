@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/gl/emulated_modes.h"
 #include "platform/gl/gl_context.h"
 #include "platform/gl/gl_device.h"
 #include "platform/gl/video_memory.h"
@@ -23,23 +24,27 @@ bool IsTrueColour(Uint32 format) {
          (SDL_BYTESPERPIXEL(format) == 4 && SDL_BITSPERPIXEL(format) >= 24);
 }
 
-// The display's modes; a display that lists none (the offscreen driver
-// lists a single empty one) still has its desktop mode.
-std::vector<SDL_DisplayMode> TrueColourModes(int display) {
-  std::vector<SDL_DisplayMode> modes;
+gfx::DisplayMode FromSdl(const SDL_DisplayMode& mode) {
+  return {static_cast<uint32_t>(mode.w), static_cast<uint32_t>(mode.h),
+          static_cast<uint32_t>(mode.refresh_rate), kDesktopFormat};
+}
+
+// The display's modes and the emulated ones; a display that lists none (the
+// offscreen driver lists a single empty one) still has its desktop mode.
+std::vector<gfx::DisplayMode> FullScreenModes(int display) {
+  std::vector<gfx::DisplayMode> modes;
   const int count = SDL_GetNumDisplayModes(display);
   for (int i = 0; i < count; ++i) {
     SDL_DisplayMode mode{};
     if (SDL_GetDisplayMode(display, i, &mode) == 0 && mode.w > 0 && mode.h > 0 &&
         IsTrueColour(mode.format)) {
-      modes.push_back(mode);
+      modes.push_back(FromSdl(mode));
     }
   }
   SDL_DisplayMode desktop{};
-  if (modes.empty() && SDL_GetDesktopDisplayMode(display, &desktop) == 0 && desktop.w > 0) {
-    modes.push_back(desktop);
-  }
-  return modes;
+  if (SDL_GetDesktopDisplayMode(display, &desktop) != 0 || desktop.w <= 0) return modes;
+  if (modes.empty()) modes.push_back(FromSdl(desktop));
+  return WithEmulatedModes(std::move(modes), FromSdl(desktop));
 }
 
 }  // namespace
@@ -62,22 +67,20 @@ uint32_t GlSystem::GetAdapterCount() { return SDL_GetNumVideoDisplays() > 0 ? 1 
 gfx::DisplayMode GlSystem::GetAdapterDisplayMode(uint32_t adapter) {
   SDL_DisplayMode desktop{};
   if (adapter != 0 || SDL_GetDesktopDisplayMode(Display(), &desktop) != 0) return {};
-  return {static_cast<uint32_t>(desktop.w), static_cast<uint32_t>(desktop.h),
-          static_cast<uint32_t>(desktop.refresh_rate), kDesktopFormat};
+  return FromSdl(desktop);
 }
 
 uint32_t GlSystem::GetAdapterModeCount(uint32_t adapter, gfx::Format format) {
   if (adapter != 0 || format != kDesktopFormat) return 0;
-  return static_cast<uint32_t>(TrueColourModes(Display()).size());
+  return static_cast<uint32_t>(FullScreenModes(Display()).size());
 }
 
 bool GlSystem::EnumAdapterModes(uint32_t adapter, gfx::Format format, uint32_t index,
                                 gfx::DisplayMode& mode) {
   if (adapter != 0 || format != kDesktopFormat) return false;
-  const std::vector<SDL_DisplayMode> modes = TrueColourModes(Display());
+  const std::vector<gfx::DisplayMode> modes = FullScreenModes(Display());
   if (index >= modes.size()) return false;
-  mode = {static_cast<uint32_t>(modes[index].w), static_cast<uint32_t>(modes[index].h),
-          static_cast<uint32_t>(modes[index].refresh_rate), kDesktopFormat};
+  mode = modes[index];
   return true;
 }
 

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "platform/gl/letterbox.h"
-
 namespace glp {
 
 namespace {
@@ -42,7 +40,7 @@ bool WindowKeepsContent(const GlApi& gl) {
 }  // namespace
 
 std::unique_ptr<RenderTarget> RenderTarget::Create(const GlApi& gl, SDL_Window* window, int width,
-                                                   int height, std::string& error) {
+                                                   int height, PresentFit fit, std::string& error) {
   GLint limit = 0;
   gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
   if (width <= 0 || height <= 0 || width > limit || height > limit) {
@@ -50,7 +48,7 @@ std::unique_ptr<RenderTarget> RenderTarget::Create(const GlApi& gl, SDL_Window* 
             " is not supported";
     return nullptr;
   }
-  std::unique_ptr<RenderTarget> target(new RenderTarget(gl, window, width, height,
+  std::unique_ptr<RenderTarget> target(new RenderTarget(gl, window, width, height, fit,
                                                         HasClipControl(gl), WindowKeepsContent(gl),
                                                         WindowIsPixelBuffer()));
   target->Choose();
@@ -79,6 +77,8 @@ bool RenderTarget::Choose() {
   const bool direct = WindowServes();
   if (chosen_ && direct == Direct()) return false;
   chosen_ = true;
+  presentedWidth_ = 0;
+  presentedHeight_ = 0;
   if (direct) {
     FreeOffscreen();
   } else if (!MakeOffscreen()) {
@@ -151,18 +151,30 @@ std::vector<uint32_t> RenderTarget::Read() const {
   return argb;
 }
 
-void RenderTarget::Present() {
+void RenderTarget::Present(const PixelBox* changed) {
   if (!Direct()) {
     int windowWidth = 0;
     int windowHeight = 0;
     SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);
-    const Viewport shown = PresentViewport(width_, height_, windowWidth, windowHeight);
+    const Viewport shown = PresentViewport(fit_, width_, height_, windowWidth, windowHeight);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl_.Disable(GL_SCISSOR_TEST);
-    if (shown.width != windowWidth || shown.height != windowHeight) {
-      gl_.Viewport(0, 0, windowWidth, windowHeight);
-      gl_.ClearColor(0, 0, 0, 1);
-      gl_.Clear(GL_COLOR_BUFFER_BIT);
+    // Scaling the whole frame into the window costs a software rasteriser
+    // more than drawing it: where the window kept the frame before, only
+    // the part that changed is scaled again, through the same mapping.
+    const bool windowHoldsPrevious = changed != nullptr && windowKeepsContent_ &&
+                                     windowWidth == presentedWidth_ &&
+                                     windowHeight == presentedHeight_;
+    if (windowHoldsPrevious) {
+      const PixelBox box = DrawableBoxOf(*changed, width_, height_, shown, windowHeight);
+      gl_.Enable(GL_SCISSOR_TEST);
+      gl_.Scissor(box.left, windowHeight - box.bottom, box.right - box.left, box.bottom - box.top);
+    } else {
+      gl_.Disable(GL_SCISSOR_TEST);
+      if (shown.width != windowWidth || shown.height != windowHeight) {
+        gl_.Viewport(0, 0, windowWidth, windowHeight);
+        gl_.ClearColor(0, 0, 0, 1);
+        gl_.Clear(GL_COLOR_BUFFER_BIT);
+      }
     }
     if (shown.width > 0) {
       const bool exact = shown.width == width_ && shown.height == height_;
@@ -172,6 +184,8 @@ void RenderTarget::Present() {
                           shown.x + shown.width, shown.y, GL_COLOR_BUFFER_BIT,
                           exact ? GL_NEAREST : GL_LINEAR);
     }
+    presentedWidth_ = windowWidth;
+    presentedHeight_ = windowHeight;
   }
   SDL_GL_SwapWindow(window_);
 }

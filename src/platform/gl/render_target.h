@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gl/gl_api.h"
+#include "platform/gl/letterbox.h"
 #include "platform/gl/pixel_box.h"
 
 namespace glp {
@@ -19,13 +20,13 @@ namespace glp {
 // (clip control; the rasteriser's rules then fall on the same pixels as in
 // an offscreen buffer whose rows are stored top first): Present only swaps.
 // Otherwise (a scaled or letterboxed window, a context without clip control)
-// into an offscreen buffer, which Present scales into the window; it is
-// made when first needed and freed when no longer needed.
+// into an offscreen buffer, which Present scales into the window as the fit
+// says; it is made when first needed and freed when no longer needed.
 class RenderTarget {
  public:
   // Null with the reason in error for a size the context cannot draw.
   static std::unique_ptr<RenderTarget> Create(const GlApi& gl, SDL_Window* window, int width,
-                                              int height, std::string& error);
+                                              int height, PresentFit fit, std::string& error);
   ~RenderTarget();
   RenderTarget(const RenderTarget&) = delete;
   RenderTarget& operator=(const RenderTarget&) = delete;
@@ -54,16 +55,19 @@ class RenderTarget {
   void Scissor(const PixelBox* box) const;
   // The drawn pixels as 0xAARRGGBB values, rows top first.
   std::vector<uint32_t> Read() const;
-  // Shows the drawn frame in the window.
-  void Present();
+  // Shows the drawn frame in the window. changed, when given, holds every
+  // pixel that differs from the frame presented before; a window that kept
+  // that frame then takes only what changed.
+  void Present(const PixelBox* changed);
 
  private:
-  RenderTarget(const GlApi& gl, SDL_Window* window, int width, int height, bool clipControl,
-               bool windowKeepsContent, bool windowIsPixelBuffer)
+  RenderTarget(const GlApi& gl, SDL_Window* window, int width, int height, PresentFit fit,
+               bool clipControl, bool windowKeepsContent, bool windowIsPixelBuffer)
       : gl_(gl),
         window_(window),
         width_(width),
         height_(height),
+        fit_(fit),
         clipControl_(clipControl),
         windowKeepsContent_(windowKeepsContent),
         windowIsPixelBuffer_(windowIsPixelBuffer) {}
@@ -76,10 +80,15 @@ class RenderTarget {
   SDL_Window* window_;
   int width_;
   int height_;
+  PresentFit fit_;
   bool clipControl_;
   bool windowKeepsContent_;
   bool windowIsPixelBuffer_;
   bool chosen_ = false;
+  // The drawable's size at the last Present from the offscreen buffer; 0
+  // when the window has not shown that buffer since it was chosen.
+  int presentedWidth_ = 0;
+  int presentedHeight_ = 0;
   GLuint offscreen_ = 0;  // framebuffer; 0 while drawing into the window
   GLuint texture_ = 0;
 };

@@ -1,7 +1,6 @@
 #include "platform/sdl/sdl_event_translation.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 
 #include "support/text_encoding.h"
@@ -137,18 +136,10 @@ void SdlEventTranslator::SetLetterbox(int32_t backBufferWidth, int32_t backBuffe
 }
 
 void SdlEventTranslator::MapPoint(int32_t& x, int32_t& y) const {
-  if (backBufferWidth_ <= 0 || backBufferHeight_ <= 0 || clientWidth_ <= 0 || clientHeight_ <= 0)
-    return;
-  const Viewport view =
-      LetterboxViewport(clientWidth_, clientHeight_, backBufferWidth_, backBufferHeight_);
-  if (view.width <= 0 || view.height <= 0) return;
-  // A position on a bar sticks to the nearest edge of the picture.
-  auto map = [](int32_t value, int32_t offset, int32_t shown, int32_t whole) {
-    const double scaled = std::floor(static_cast<double>(value - offset) * whole / shown);
-    return static_cast<int32_t>(std::clamp(scaled, 0.0, static_cast<double>(whole - 1)));
-  };
-  x = map(x, view.x, view.width, clientWidth_);
-  y = map(y, view.y, view.height, clientHeight_);
+  const ScreenPoint mapped =
+      LetterboxedPoint(clientWidth_, clientHeight_, backBufferWidth_, backBufferHeight_, {x, y});
+  x = mapped.x;
+  y = mapped.y;
 }
 
 uint32_t SdlEventTranslator::HeldFlags() const {

@@ -42,7 +42,7 @@ class SdlEventTranslator {
   void Translate(const SDL_Event& event, std::vector<WindowMessage>& out);
 
   // Client position as the host should see it: out of the letterbox into
-  // the whole client area when a letterbox is set, else unchanged.
+  // the back buffer's pixels when a letterbox is set, else unchanged.
   void MapPoint(int32_t& x, int32_t& y) const;
 
  private:
