@@ -45,6 +45,12 @@ std::string_view NextWord(std::string_view& rest) {
   return word;
 }
 
+// Whether the line's event, its second word, is "clipboard".
+bool IsClipboardLine(std::string_view line) {
+  NextWord(line);
+  return NextWord(line) == "clipboard";
+}
+
 // Parses one line without its comment; returns an error text or empty.
 std::string ParseLine(std::string_view line, std::vector<InputEvent>& events) {
   std::string_view rest = line;
@@ -99,7 +105,7 @@ InputScript ParseInputScript(std::string_view text) {
     // A clipboard text may hold "#", so only a line that starts with one is a comment there.
     size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos || line[first] == '#') continue;
-    if (line.find("clipboard") == std::string_view::npos) line = line.substr(0, line.find('#'));
+    if (!IsClipboardLine(line)) line = line.substr(0, line.find('#'));
     std::string error = ParseLine(line, script.events);
     if (!error.empty()) {
       script.error = "line " + std::to_string(lineNumber) + ": " + error;
