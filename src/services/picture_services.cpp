@@ -13,6 +13,7 @@
 #include "support/ascii_text.h"
 #include "support/log.h"
 #include "support/number_text.h"
+#include "support/wrapping_int.h"
 
 std::vector<std::string> SplitList(std::string_view text, std::string_view separator) {
   std::vector<std::string> pieces;
@@ -54,6 +55,10 @@ InlinePicture ParseInlinePicture(std::string_view description) {
   }
   picture.rotate = EqualsIgnoringAsciiCase(rest, "true");
   return picture;
+}
+
+gfx::Rect PictureSourceRect(int32_t left, int32_t top, int32_t width, int32_t height) {
+  return {left, top, WrappingAdd(left, width), WrappingAdd(top, height)};
 }
 
 std::string SurfacesReport(const TPictureTable& pictures, const TZunSurfaceEngine3D* engine) {
@@ -158,11 +163,10 @@ int LoadTextures(TMainForm& form, lua_State* L) {
     tTexSurface& picture = form.Pictures[i];
     if (std::find(textures.begin(), textures.end(), picture.Texture) == textures.end()) continue;
     if (!form.Engine) continue;
-    const gfx::Rect rect{picture.PosX, picture.PosY, picture.PosX + picture.Width,
-                         picture.PosY + picture.Height};
     form.Engine->CreateSufaceFromTexture(
-        picture.Name, PictureFileName(picture.Texture, picture.Name), rect, true, picture.Rotate,
-        format, release.value_or(picture.ReleaseFileCopy));
+        picture.Name, PictureFileName(picture.Texture, picture.Name),
+        PictureSourceRect(picture.PosX, picture.PosY, picture.Width, picture.Height), true,
+        picture.Rotate, format, release.value_or(picture.ReleaseFileCopy));
     picture.Loaded = true;
   }
   form.Loading = false;
@@ -230,10 +234,10 @@ int LoadPictures(TMainForm& form, lua_State* L) {
     const bool described =
         picture.left != -1 && picture.top != -1 && picture.width != -1 && picture.height != -1;
     if (!picture.file.empty() && described && form.Engine) {
-      const gfx::Rect rect{picture.left, picture.top, picture.left + picture.width,
-                           picture.top + picture.height};
-      form.Engine->CreateSufaceFromTexture(name, picture.file, rect, true, picture.rotate, format,
-                                           release);
+      form.Engine->CreateSufaceFromTexture(
+          name, picture.file,
+          PictureSourceRect(picture.left, picture.top, picture.width, picture.height), true,
+          picture.rotate, format, release);
     }
     if (index >= 0) form.Pictures[static_cast<size_t>(index)].Loaded = true;
   }

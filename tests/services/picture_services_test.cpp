@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+
 #include "services_fixture.h"
 #include "support/errors.h"
 
@@ -47,6 +50,17 @@ TEST(LoadingProgress, TextureLoadingRedrawsOnEnteringAStepOfFive) {
   EXPECT_FALSE(EntersNextFivePercentStep(5, 9));
   EXPECT_TRUE(EntersNextFivePercentStep(7, 10));
   EXPECT_TRUE(EntersNextFivePercentStep(12, 38));
+}
+
+// Descriptions come from game data: edges past the 32-bit range wrap, so
+// the width and height still come back from the rectangle.
+TEST(PictureSourceRect, EdgesPastTheIntegerRangeWrap) {
+  const gfx::Rect inside = PictureSourceRect(10, 20, 30, 40);
+  EXPECT_EQ((std::array{inside.left, inside.top, inside.right, inside.bottom}),
+            (std::array{10, 20, 40, 60}));
+  const gfx::Rect past = PictureSourceRect(INT32_MAX, INT32_MIN, 1, -1);
+  EXPECT_EQ((std::array{past.left, past.top, past.right, past.bottom}),
+            (std::array{INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX}));
 }
 
 TEST(InlinePicture, ReadsFileRectangleAndRotation) {
