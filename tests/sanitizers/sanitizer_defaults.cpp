@@ -21,15 +21,10 @@ const char* __tsan_default_options() {
 }
 
 // Libraries stay loaded until the process ends. SDL unloads the GL driver
-// (EGL, Mesa, LLVM) when its video closes, and the Lua library goes when its
-// binding does; the memory they still held would then be reported at exit
-// from an unknown module, which no suppression can tell from a leak of ours.
-// Kept loaded, every frame has a name: the driver's own allocations are
-// suppressed by name below, and anything else is reported.
+// (EGL, Mesa, LLVM) when its video closes, and what the driver still held
+// was then reported at exit as leaked from an unknown module, which no
+// suppression can tell from a leak of ours. Kept loaded, that memory is
+// still reachable from the driver at exit and is no leak; nothing is
+// suppressed, so every leak that remains is reported, with named frames.
 int dlclose(void*) { return 0; }
-
-// Leaks are reported for everything except memory the system's libraries
-// keep for the life of the process and never free: these are not ours, and
-// nothing of ours is listed.
-const char* __lsan_default_suppressions() { return ""; }
 }
