@@ -3,7 +3,8 @@
 # times over, each build in its own folder:
 #   build       every suite, as shipped;
 #   build-asan  every suite under AddressSanitizer and UndefinedBehaviorSanitizer
-#               (memory errors, leaks, undefined behaviour);
+#               (memory errors, leaks, undefined behaviour, and a real number
+#               converted to an integer that cannot hold it);
 #   build-tsan  the audio suite, whose mixer and decoder run on threads of their
 #               own, under ThreadSanitizer.
 # QV_BUILD_DIR renames the first folder; the other two take its name as prefix.
@@ -20,7 +21,7 @@ ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300
 
 # The sanitizer builds leave out the benchmarks, which no test runs.
 cmake -S . -B "$build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_BENCH=OFF \
-  -DQV_SANITIZE=address,undefined >/dev/null
+  -DQV_SANITIZE=address,undefined,float-cast-overflow >/dev/null
 cmake --build "$build-asan" -j"$jobs"
 ctest --test-dir "$build-asan" --output-on-failure -j"$jobs" --timeout 600
 
