@@ -36,6 +36,7 @@
 #include "ports/ports.h"
 #include "render/zun_surface_engine.h"
 #include "script/t_my_lua.h"
+#include "services/main_form_script_class.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ struct Scene {
   Scene() {
     clock.tick = 1000;
     form = std::make_unique<TMainForm>(nullptr);
+    form->ScriptFunctions = &MainFormScriptClass();
     form->Engine =
         std::make_unique<TZunSurfaceEngine3D>(1920, 1080, false, 0, 0, 1280, 1024, "data\\");
     form->Engine->Device = std::make_unique<NullDevice>(1024, 1024);

@@ -14,8 +14,8 @@
 
 #include "platform/gl/gl_device.h"
 #include "platform/gl/gl_system.h"
-#include "support/matrix_math.h"
 #include "platform/sdl/game_window.h"
+#include "support/matrix_math.h"
 
 namespace {
 
@@ -60,7 +60,9 @@ void BM_GlFrames(benchmark::State& state) {
   SDL_Window* window =
       SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   gfx::GameWindow gameWindow{window};
-  glp::GlSystem system(&gameWindow);
+  // Every frame is read back, so that every frame is really drawn: the
+  // offscreen driver's present draws nothing by itself.
+  glp::GlSystem system(&gameWindow, glp::FrameReadback::On);
   gfx::PresentParameters params;
   params.backBufferWidth = kWidth;
   params.backBufferHeight = kHeight;
@@ -76,15 +78,9 @@ void BM_GlFrames(benchmark::State& state) {
   std::unique_ptr<gfx::Texture> atlas;
   device->CreateTextureFromFileInMemory(AtlasPng(), atlas);
 
-  gfx::Matrix projection{};
-  projection.m[0][0] = 2.0f / kWidth;
-  projection.m[1][1] = -2.0f / kHeight;
-  projection.m[2][2] = 0.5f;
-  projection.m[3][0] = -1.0f;
-  projection.m[3][1] = 1.0f;
-  projection.m[3][2] = 0.5f;
-  projection.m[3][3] = 1.0f;
-  device->SetTransform(gfx::TransformType::Projection, projection);
+  // The engine's projection: logical pixels, origin top-left, y downward.
+  device->SetTransform(gfx::TransformType::Projection,
+                       gfx::OrthoOffCenterLH(0, kWidth, kHeight, 0, -1, 1));
   device->SetRenderState(gfx::RenderState::CullMode, static_cast<uint32_t>(gfx::Cull::None));
 
   std::vector<Picture> pictures(static_cast<size_t>(count));
@@ -120,8 +116,11 @@ void BM_GlFrames(benchmark::State& state) {
   using gfx::RenderState;
   using gfx::TextureStageState;
   auto u = [](auto value) { return static_cast<uint32_t>(value); };
+  uint32_t frame = 0;
   for (auto _ : state) {
-    device->Clear(gfx::kClearTarget, 0xFF0000FF, 1.0f, 0);
+    // A background that changes every frame: no frame repeats the one
+    // before, which the device would not draw again.
+    device->Clear(gfx::kClearTarget, 0xFF0000FF | (++frame & 1) << 8, 1.0f, 0);
     device->BeginScene();
     for (const Picture& p : pictures) {
       device->SetTransform(gfx::TransformType::World, p.world);

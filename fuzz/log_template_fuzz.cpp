@@ -53,6 +53,7 @@ class MemoryFiles : public FileSystem {
     return true;
   }
   bool CreateDirectories(const std::string&) override { return true; }
+  bool CanWriteIn(const std::string&) override { return true; }
   bool CopyFile(const std::string& from, const std::string& to) override {
     auto found = files_.find(from);
     if (found == files_.end()) return false;

@@ -17,8 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/picture_loading.h"
+#include "app/picture_table.h"
 #include "services/picture_services.h"
-#include "services/picture_table.h"
 #include "support/errors.h"
 
 namespace {

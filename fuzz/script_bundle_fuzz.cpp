@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/picture_table.h"
+#include "app/picture_table.h"
 #include "store/block_scrambler.h"
 #include "store/memory_stream.h"
 #include "support/errors.h"

@@ -16,12 +16,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/picture_loading.h"
+#include "app/picture_table.h"
 #include "doubles/memory_file_system.h"
 #include "doubles/null_device.h"
 #include "ports/ports.h"
 #include "render/zun_surface_engine.h"
-#include "services/picture_services.h"
-#include "services/picture_table.h"
 #include "support/errors.h"
 #include "support/text_lines.h"
 

@@ -11,6 +11,10 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 libegl-dev libgl-dev libgles-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang
   sox python3 valgrind bc time
+  # an X server for the tests that need a real display
+  xvfb
+  # the install tests check the desktop entry, the metainfo and the manual page
+  appstream desktop-file-utils groff-base
 )
 
 missing=()

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Generates the pictures and sounds of the bundled default game, of the
-tutorial's game and of the end-to-end test games.
+tutorial's game and of the end-to-end test games, and the program's icon.
 
 Only the standard library is used: PNGs are written with zlib and struct,
 WAVs with the wave module; the music is turned into Ogg Vorbis by sox when it
@@ -25,6 +25,8 @@ ROOT = Path(__file__).resolve().parent.parent
 DEFAULT_GAME = ROOT / "games" / "default" / "data"
 TUTORIAL_GAME = ROOT / "games" / "tutorial" / "data"
 TEST_GAMES = ROOT / "tests" / "games"
+ICONS = ROOT / "packaging" / "icons"
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
 
 
 # --------------------------------------------------------------------------
@@ -281,6 +283,38 @@ def tutorial_objects():
 # Sounds
 
 
+def app_icon(size):
+    """The program's icon: a gem and a star of the default game on a tile of
+    its night sky."""
+    top, bottom = (12, 16, 48), (92, 44, 96)
+    radius = size * 0.2
+    star_size, star_left, star_top = size * 0.36, size * 0.58, size * 0.05
+    gem_size, gem_left, gem_top = size * 0.64, size * 0.12, size * 0.3
+    star = star_shader(star_size)
+    gem = gem_shader(gem_size, (50, 110, 235))
+
+    def inside(u, v, left, top_, extent):
+        return 0 <= u - left < extent and 0 <= v - top_ < extent
+
+    def shade(u, v):
+        x, y = min(u, size - u), min(v, size - v)
+        if x < radius and y < radius and math.hypot(radius - x, radius - y) > radius:
+            return None
+        if inside(u, v, star_left, star_top, star_size):
+            colour = star(u - star_left, v - star_top)
+            if colour is not None:
+                return colour
+        if inside(u, v, gem_left, gem_top, gem_size):
+            colour = gem(u - gem_left, v - gem_top)
+            if colour is not None:
+                return colour
+        return mix(top, bottom, v / size) + (255,)
+
+    icon = Canvas(size, size)
+    icon.paint(0, 0, size, size, shade)
+    return icon
+
+
 def wav_bytes(samples, rate):
     path = Path(tempfile.mkdtemp()) / "sound.wav"
     try:
@@ -355,6 +389,8 @@ def outputs():
         TEST_GAMES / "drawing" / "data" / "sounds" / "click.wav":
             wav_bytes(click_samples(8000, 0.25, 440), 8000),
     }
+    for size in ICON_SIZES:
+        files[ICONS / f"{size}.png"] = png_bytes(app_icon(size))
     music = wav_bytes(music_samples(22050), 22050)
     ogg = ogg_bytes(music)
     if ogg is not None:

@@ -50,8 +50,53 @@ std::vector<WindowMessage> MessagesFor(const InputEvent& event, ScreenSize clien
   return {};
 }
 
+std::optional<InputEvent> EventFor(const WindowMessage& message, uint32_t frame) {
+  using Kind = InputEvent::Kind;
+  InputEvent event;
+  event.frame = frame;
+  auto with = [&event](Kind kind, int32_t x, int32_t y = 0) {
+    event.kind = kind;
+    event.x = x;
+    event.y = y;
+    return event;
+  };
+  // As the game reads them: positions from the two words of lParam, codes
+  // from wParam.
+  const int32_t x = LowWord(message.lParam);
+  const int32_t y = HighWord(message.lParam);
+  const int32_t code = static_cast<int32_t>(message.wParam);
+  switch (message.message) {
+    case WM_MOUSEMOVE:
+      return with(Kind::Move, x, y);
+    case WM_LBUTTONDOWN:
+      return with(Kind::Down, x, y);
+    case WM_LBUTTONUP:
+      return with(Kind::Up, x, y);
+    case WM_RBUTTONDOWN:
+      return with(Kind::RightDown, x, y);
+    case WM_RBUTTONUP:
+      return with(Kind::RightUp, x, y);
+    case WM_KEYDOWN:
+      return with(Kind::Key, code);
+    case WM_KEYUP:
+      return with(Kind::KeyUp, code);
+    case WM_CHAR:
+      return with(Kind::Char, code);
+    case WM_SYSKEYDOWN:
+      return with(Kind::SysKey, code);
+    case WM_ACTIVATEAPP:
+      return with(Kind::Activate, message.wParam != 0 ? 1 : 0);
+    case WM_ACTIVATE:
+      return with(HighWord(message.wParam) != 0 ? Kind::Minimize : Kind::Restore, 0);
+    case WM_CLOSE:
+      return with(Kind::Close, 0);
+    default:
+      return std::nullopt;
+  }
+}
+
 Automation::Automation(const HostOptions& options, std::vector<InputEvent> events,
-                       WindowSystem& window, FixedTickClock* clock, ScreenshotWriter screenshot)
+                       WindowSystem& window, FrameClock* clock, ScreenshotWriter screenshot)
     : options_(options),
       events_(std::move(events)),
       window_(window),
@@ -62,8 +107,12 @@ Automation::Automation(const HostOptions& options, std::vector<InputEvent> event
 }
 
 bool Automation::Active() const {
-  return options_.frames || options_.fixedTickMs || !options_.screenshots.empty() ||
-         !events_.empty();
+  return options_.frames || clock_ != nullptr || !options_.screenshots.empty() || !events_.empty();
+}
+
+void Automation::Start() {
+  if (clock_) clock_->BeginFrame(1);
+  PostDueEvents();
 }
 
 void Automation::PostDueEvents() {
@@ -85,7 +134,7 @@ void Automation::IdlePassDone() {
     if (shot.frame != frames_) continue;
     if (!screenshot_ || !screenshot_(shot.file)) AddError("Screenshot not written: " + shot.file);
   }
-  if (clock_) clock_->NextFrame();
+  if (clock_) clock_->BeginFrame(frames_ + 1);
   if (options_.frames && frames_ >= *options_.frames && !closing_) {
     closing_ = true;
     window_.PostMessage({WM_CLOSE, 0, 0});

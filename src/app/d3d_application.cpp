@@ -10,8 +10,6 @@
 
 namespace {
 
-CD3DApplication* gApplication = nullptr;
-
 constexpr uint32_t WM_ENTERMENULOOP = 0x0211;
 constexpr uint32_t WM_EXITMENULOOP = 0x0212;
 constexpr uint32_t WM_ENTERSIZEMOVE = 0x0231;
@@ -19,15 +17,9 @@ constexpr uint32_t WM_EXITSIZEMOVE = 0x0232;
 
 }  // namespace
 
-CD3DApplication* Application() { return gApplication; }
+CD3DApplication::CD3DApplication() : form_(std::make_unique<TMainForm>(this)) {}
 
-CD3DApplication::CD3DApplication() : form_(std::make_unique<TMainForm>(nullptr)) {
-  gApplication = this;
-}
-
-CD3DApplication::~CD3DApplication() {
-  if (gApplication == this) gApplication = nullptr;
-}
+CD3DApplication::~CD3DApplication() = default;
 
 void CD3DApplication::AdjustWindowStyle() { Window().SetFullScreen(!Windowed); }
 
@@ -70,7 +62,10 @@ int32_t CD3DApplication::RunMessageLoop() {
       HandleWindowMessage(message);
       continue;
     }
-    if (Active && m_bReady) RenderStep();
+    if (Active && m_bReady) {
+      if (BeforeFrame) BeforeFrame();
+      RenderStep();
+    }
     if (IdlePass) IdlePass();
   }
 }

@@ -42,6 +42,9 @@ class CD3DApplication {
   // Automation: called on every idle pass (rendered or not) while set;
   // the message loop then never blocks waiting for messages.
   std::function<void()> IdlePass;
+  // Called before each frame is rendered, while set (the authoring loop's
+  // look for saved files).
+  std::function<void()> BeforeFrame;
 
   TMainForm& Form() { return *form_; }
 
@@ -62,6 +65,3 @@ class CD3DApplication {
  private:
   int32_t pauseCount_ = 0;
 };
-
-// The one framework instance of the process, while it exists.
-CD3DApplication* Application();

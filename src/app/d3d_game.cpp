@@ -1,7 +1,6 @@
 #include "app/d3d_game.h"
 
 #include "app/main_form.h"
-#include "ports/clock.h"
 #include "support/program_random.h"
 
 namespace {
@@ -22,14 +21,14 @@ constexpr uint32_t kCtrlV = 0x16;
 
 }  // namespace
 
-CD3DGame::CD3DGame() {
-  form_->Game = this;
-  Windowed = false;
-}
+CD3DGame::CD3DGame() { Windowed = false; }
 
 gfx::HResult CD3DGame::Create_(int32_t x, int32_t y) {
-  Randomize(SystemClock().TickCount());
-  WindowTitle = "Quorvantix: Halvorine Collector's Edition";
+  Randomize();
+  // The host's own name until the game names itself (CreateAppDataFolder
+  // with a caption, or its title file): the window and the start-up error
+  // boxes of any game would otherwise carry one particular game's title.
+  WindowTitle = "Quorvantix";
   return CD3DApplication::Create_(x, y);
 }
 
@@ -45,7 +44,7 @@ int32_t CD3DGame::HandleWindowMessage(const WindowMessage& message) {
     } else {
       form_->RePause();
     }
-  } else if (message.message == WM_ACTIVATEAPP) {
+  } else if (message.message == WM_ACTIVATEAPP && !RunsInBackground) {
     if (message.wParam != 0) {
       form_->RePause();
     } else {

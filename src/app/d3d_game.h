@@ -16,6 +16,10 @@ class CD3DGame : public CD3DApplication {
   int32_t ColorDepth = 16;
   bool ShiftDown = false;
   int32_t LastMouseX = 0, LastMouseY = 0;
+  // The game goes on while another window has the focus (the authoring
+  // loop: the author saves in an editor and watches the game change);
+  // minimising still pauses it.
+  bool RunsInBackground = false;
 
  private:
   void RouteInput(const WindowMessage& message);

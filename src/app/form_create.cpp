@@ -24,7 +24,7 @@ void TMainForm::FormCreate() {
   Timing().LoadingSince = 0;
   Groups.Reset();
   // FullScreenMode already holds the request the framework published.
-  Randomize(SystemClock().TickCount());
+  Randomize();
   Launch.Effects.clear();
 
   Files().SetCurrentDirectory(ProgramFolder);

@@ -4,6 +4,7 @@
 
 #include "app/game_time.h"
 #include "app/main_form.h"
+#include "app/script_error_screen.h"
 #include "ports/clock.h"
 #include "ports/sound_system.h"
 #include "ports/window_system.h"
@@ -67,6 +68,26 @@ void DrawDebugOverlay(TMainForm& form, TZunSurfaceEngine3D& engine) {
                   10, 50, kOpaqueWhite);
 }
 
+// While the authoring loop holds a script error the scripts stand still: the
+// report goes over the picture the back buffer has (the frame that failed,
+// drawn as far as it got, or the last one) and is presented once; later
+// frames leave the screen as it is. True while an error is held.
+bool ShowHeldError(TMainForm& form) {
+  if (!form.Lua || !form.Lua->HeldError()) return false;
+  gfx::Device& device = *form.Engine->Device;
+  if (form.HeldErrorShown) {
+    // The frame that failed may have left its scene open.
+    device.EndScene();
+    return true;
+  }
+  device.BeginScene();
+  DrawErrorScreen(*form.Engine, *form.Lua->HeldError());
+  device.EndScene();
+  device.Present();
+  form.HeldErrorShown = true;
+  return true;
+}
+
 }  // namespace
 
 FrameRate& FrameRates() {
@@ -98,6 +119,7 @@ void TMainForm::Draw() {
     AddError("TMainForm.Draw g_pd3dDevice = nil " + std::to_string(ElapsedTime()));
     return;
   }
+  if (ShowHeldError(*this)) return;
   gfx::Device& device = *Engine->Device;
   device.Clear(gfx::kClearTarget | gfx::kClearZBuffer, 0xFF0000FF, 1.0f, 0);
   device.BeginScene();
@@ -130,6 +152,8 @@ void TMainForm::Draw() {
 
   // The scripts may have replaced the engine while drawing.
   if (!Engine || !Engine->Device) return;
+  if (ShowHeldError(*this)) return;
+  HeldErrorShown = false;
   if (ShowDebugInfo) DrawDebugOverlay(*this, *Engine);
   Engine->Device->EndScene();
   Engine->Device->Present();

@@ -19,9 +19,12 @@ struct HostOptions {
   std::optional<uint32_t> fixedTickMs;
   std::vector<Screenshot> screenshots;
   std::string inputFile;
+  std::string recordFile;
   std::string luaLibrary;
   bool help = false;
   bool version = false;
+  bool verbose = false;  // with --version: the libraries found at run time too
+  bool watch = false;  // the authoring loop: reload saved data files in place
 
   // The arguments left for the game, in order (argv[0] excluded).
   std::vector<std::string> gameArguments;

@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 #include "ports/window_system.h"
 #include "render/zun_surface_engine.h"
+#include "script/script_callbacks.h"
 #include "script/t_my_lua.h"
 #include "support/text_encoding.h"
 
@@ -58,4 +59,11 @@ void TMainForm::FormKeyDown(uint16_t key, uint16_t character) {
 
 void TMainForm::Paste() {
   for (char16_t unit : Utf8ToUtf16(Window().ClipboardText())) FormKeyDown(0, unit);
+}
+
+void TMainForm::WOptions_OK_MouseUp_fromCode() {
+  if (Window().DesktopMode().height <= 600 || !Lua) return;
+  // A failure here is the end of the game, but an orderly one: code 0.
+  std::string error;
+  if (!Lua->TryCallGlobal(callbacks::kOptionsOk, {}, error)) Lua->WriteErrorLines(error, 0);
 }

@@ -14,7 +14,7 @@ AppPaths& Paths() {
 
 TMainForm* MainForm() { return gMainForm; }
 
-TMainForm::TMainForm(CD3DGame* game) : Game(game) { gMainForm = this; }
+TMainForm::TMainForm(CD3DApplication* game) : Game(game) { gMainForm = this; }
 
 TMainForm::~TMainForm() {
   if (gMainForm == this) gMainForm = nullptr;

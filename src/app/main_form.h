@@ -5,14 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "app/launch_settings.h"
+#include "app/picture_table.h"
 #include "app/transform_groups.h"
 #include "ports/window_system.h"
 #include "script/script_object.h"
-#include "services/launch_settings.h"
-#include "services/picture_table.h"
 #include "store/ass_array.h"
 
-class CD3DGame;
+class CD3DApplication;
+struct PictureLoad;
+struct TextureLoad;
 class TMyLua;
 class TZunSurfaceEngine3D;
 
@@ -30,19 +32,24 @@ struct AppPaths {
   std::string AppDataBase;       // per-user data base ("APPDATA"); empty when none
   std::string UserProfile;       // "USERPROFILE"
   std::string Documents;         // the documents folder
+  // Where the host writes the start-up log and the bundle copy (host_files.h):
+  // the program folder, or the player's stand-in for a read-only one.
+  std::string HostFilesFolder;  // native, no trailing separator
+  bool HostFilesStandIn = false;
 };
 AppPaths& Paths();
 
 // The one main-form object: it holds the engine, the script host, the
-// stores, the picture table and the transform groups, and its script
-// methods (spread over the services units, each with its table) are the
-// functions the game's scripts call.
+// stores, the picture table and the transform groups. The functions the
+// game's scripts call are not its own: the services layer writes them
+// against the form, and the entry hands the form their script class
+// (ScriptFunctions), so the form never names them.
 class TMainForm : public ScriptObject {
  public:
-  explicit TMainForm(CD3DGame* game);
+  explicit TMainForm(CD3DApplication* game);
   ~TMainForm() override;
 
-  const ScriptClass& GetScriptClass() const override;
+  const ScriptClass& GetScriptClass() const override { return *ScriptFunctions; }
 
   // --- host entries (called by the framework, not by scripts) ---
   void FormCreate();
@@ -64,7 +71,21 @@ class TMainForm : public ScriptObject {
   bool LowBitsInHistory() const;
   void SaveCurrentSurfaces();
 
-  CD3DGame* Game;
+  // --- the work behind script functions ---
+  // A new engine at the resolution, its device at that size or else at the
+  // desktop size scaled; the texture files registered again. True when a
+  // device was made.
+  bool SetSystemResolution(int32_t width, int32_t height, int32_t windowWidth,
+                           int32_t windowHeight);
+  void LoadTextures(const TextureLoad& load);
+  void LoadPictures(const PictureLoad& load);
+  // Deletes the surfaces of the pictures cut from the textures, except where
+  // a later record of the same name is still loaded.
+  void UnloadTextures(const std::vector<std::string>& textures);
+
+  CD3DApplication* Game;
+  // Until the entry hands over the script functions, the form publishes none.
+  const ScriptClass* ScriptFunctions = &ScriptObject::RootScriptClass();
 
   std::string ProgramFolder;
   std::string DataPath = "data\\";
@@ -87,6 +108,10 @@ class TMainForm : public ScriptObject {
   std::string SceneName;
   bool SurveyShown = false;
   std::unique_ptr<TMyLua> Lua;
+  // The authoring loop (--watch): script errors wait on the screen for the
+  // next save instead of ending the process (TMyLua::HoldErrors).
+  bool HoldScriptErrors = false;
+  bool HeldErrorShown = false;  // the held report is on the screen already
   std::unique_ptr<TZunSurfaceEngine3D> Engine;
   std::string Title;  // UTF-8
   std::string Caption;

@@ -22,6 +22,9 @@ class Clock {
   virtual LocalDateTime LocalNow() = 0;
   // Milliseconds from 1970-01-01 00:00 to the local time now.
   virtual int64_t LocalMillisecondsSinceEpoch() = 0;
+  // What a random generator seeded from the clock takes: the tick count,
+  // unless the clock replays a session, whose seed it then repeats.
+  virtual uint32_t RandomSeed() { return TickCount(); }
 };
 
 // The installed clock (ports.h).

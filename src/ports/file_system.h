@@ -25,8 +25,16 @@ class FileSystem {
   // Replaces the file through a temporary file in the same folder renamed
   // over it, so an interrupted write never leaves a truncated file.
   virtual bool WriteFile(const std::string& path, std::string_view bytes) = 0;
+  // Removes from the folder the temporary files of WriteFile calls whose
+  // process ended before the rename (a crash, a kill) and returns their
+  // names. Those of a process still running stay, and so does every other
+  // file.
+  virtual std::vector<std::string> RemoveInterruptedWrites(const std::string& folder) = 0;
   virtual bool AppendFile(const std::string& path, std::string_view bytes) = 0;
   virtual bool CreateDirectories(const std::string& path) = 0;
+  // Whether this process may create files in the folder (false for a folder
+  // that does not exist, one the user may not write, or a read-only medium).
+  virtual bool CanWriteIn(const std::string& folder) = 0;
   virtual bool CopyFile(const std::string& from, const std::string& to) = 0;
   virtual bool RemoveFile(const std::string& path) = 0;
   // Entries in directory order, without "." and "..".

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr uint32_t kStride = sizeof(gfx::Vertex);
-constexpr size_t kMaxCachedLines = 1024;
 
 std::string DrawWarning(std::string_view name, std::string_view tail) {
   std::string text = "TZunSurfaceEngine3D.Draw(";
@@ -224,19 +223,28 @@ void TZunSurfaceEngine3D::RenderLine(uint8_t alpha, int32_t color, double x1, do
                                      double y2, bool filled) {
   if (!Device) return;
   gfx::Device& device = *Device;
-  TLine* line = nullptr;
-  for (TLine& cached : Lines) {
-    if (cached.Alpha == alpha && cached.Color == color && cached.X1 == x1 && cached.Y1 == y1 &&
-        cached.X2 == x2 && cached.Y2 == y2 && cached.Filled == filled) {
-      line = &cached;
-      break;
-    }
-  }
-  if (line == nullptr) {
+  // One buffer for lines and one for rectangles, rewritten whenever the
+  // arguments change: a line that moves every frame costs a rewrite, one
+  // that stays costs nothing, and no search or allocation happens per call.
+  auto kept = std::find_if(Lines.begin(), Lines.end(),
+                           [filled](const TLine& line) { return line.Filled == filled; });
+  if (kept == Lines.end()) {
     const uint32_t count = filled ? 4 : 2;
     auto buffer = device.CreateVertexBuffer(count * kStride, gfx::kFvfXyzDiffuseTex1);
     if (!buffer) return;
-    gfx::Vertex* v = buffer->Lock();
+    TLine fresh;
+    fresh.VB = std::move(buffer);
+    fresh.Filled = filled;
+    fresh.Written = false;
+    Lines.push_back(std::move(fresh));
+    kept = Lines.end() - 1;
+  }
+  TLine& line = *kept;
+  const bool same = line.Written && line.Alpha == alpha && line.Color == color && line.X1 == x1 &&
+                    line.Y1 == y1 && line.X2 == x2 && line.Y2 == y2;
+  if (!same) {
+    line.Written = false;
+    gfx::Vertex* v = line.VB->Lock();
     if (v == nullptr) return;
     const uint32_t diffuse = DiffuseFromColorRef(color, alpha);
     const auto f = [](double value) { return static_cast<float>(value); };
@@ -249,17 +257,16 @@ void TZunSurfaceEngine3D::RenderLine(uint8_t alpha, int32_t color, double x1, do
       v[0] = {f(x1), f(y1), 1.0f, diffuse, 0.0f, 0.0f};
       v[1] = {f(x2), f(y2), 1.0f, diffuse, 0.0f, 0.0f};
     }
-    if (!buffer->Unlock()) return;
-    // Lines that change every frame would otherwise pile up until the next
-    // device set-up; the oldest cached one makes room.
-    if (Lines.size() >= kMaxCachedLines) Lines.erase(Lines.begin());
-    Lines.push_back({x1, y1, x2, y2, alpha, color, std::move(buffer), filled});
-    line = &Lines.back();
+    if (!line.VB->Unlock()) return;
+    line.X1 = x1, line.Y1 = y1, line.X2 = x2, line.Y2 = y2;
+    line.Alpha = alpha;
+    line.Color = color;
+    line.Written = true;
   }
 
   device.SetTransform(gfx::TransformType::World, FlatIdentity());
   device.SetTexture(0, nullptr);
-  device.SetStreamSource(0, line->VB.get(), 0, kStride);
+  device.SetStreamSource(0, line.VB.get(), 0, kStride);
   SetState(device, gfx::RenderState::Lighting, 0);
   device.SetFVF(gfx::kFvfXyzDiffuseTex1);
   if (filled) {

@@ -1,8 +1,10 @@
 #include <utility>
 
-#include "render/zun_surface_engine.h"
 #include "ports/file_system.h"
+#include "render/zun_surface_engine.h"
 #include "support/log.h"
+#include "support/shown_path.h"
+#include "support/user_notice.h"
 #include "support/wrapping_int.h"
 
 namespace {
@@ -132,6 +134,7 @@ void TZunSurfaceEngine3D::CreateSufaceFromTexture(std::string_view surfaceName,
     } else {
       AddWarning(Concat(Concat("CreateSufaceFromTexture file data\\Textures\\", textureName),
                         " not exists"));
+      TellMissingFile("texture file", ShownPath(pathA));
     }
     if (loadNow && Device) {
       gfx::HResult hr = gfx::kFail;

@@ -12,10 +12,12 @@
 // are in picture pixels (z = 1), the world transform places them; texture
 // coordinates address a texture of textureWidth x textureHeight texels.
 //
-// The quad and its texels are inset by half a pixel, so that every texel is
-// sampled at its centre. A clipRect (relative to the picture) cuts out a
-// part; clipped parts of the two bitmap fonts take their own insets, and
-// move every edge back by half while drawn at a screen scale other than 1.
+// The quad and its texels are inset by half a pixel; on a device with its
+// pixel centres at integer coordinates a picture at X then covers X + 1 to
+// X + W - 1 and samples its texels at their edges. A clipRect (relative to
+// the picture) cuts out a part; clipped parts of the two bitmap fonts take
+// their own insets, and move every edge back by half while drawn at a
+// screen scale other than 1.
 // A Rotated surface lies in its texture turned by a quarter; its quad is
 // not inset, its texels are. The colour is Alpha over the ColorBytes scaled
 // by ColorPower (255 when 0).

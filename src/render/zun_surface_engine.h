@@ -53,13 +53,15 @@ struct TTexture {
   int32_t Height = 0;
 };
 
-// A cached line or filled rectangle; found again by its exact arguments.
+// The buffer lines (or filled rectangles) are drawn from, with the
+// arguments whose vertices it holds.
 struct TLine {
   double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
   uint8_t Alpha = 0;
   int32_t Color = 0;  // red in the lowest byte
   std::unique_ptr<gfx::VertexBuffer> VB;
   bool Filled = false;
+  bool Written = false;  // VB holds the vertices of these arguments
 };
 
 struct TTriangle {
@@ -125,8 +127,8 @@ class TZunSurfaceEngine3D {
   // Writes the surface's four vertices (whole picture, or the clipped part).
   bool SetVBForSurfaces(TZunSurface& surface, const std::optional<gfx::Rect>& clipRect);
   // A line, or with filled a rectangle; Color is a Windows colour reference
-  // (red in the lowest byte). Buffers are cached by the exact arguments, the
-  // 1024 most recently made ones until the next InitD3D.
+  // (red in the lowest byte). Lines share one buffer and rectangles another
+  // (until the next InitD3D), rewritten only when the arguments change.
   void RenderLine(uint8_t alpha, int32_t color, double x1, double y1, double x2, double y2,
                   bool filled);
   // A triangle with per-corner colour (0xRRGGBB) and alpha, optionally
@@ -161,7 +163,7 @@ class TZunSurfaceEngine3D {
   ZunSize WindowedDesignSize;
   ZunSize FullScreenDesignSize;
   std::vector<TTriangle> Triangles;
-  std::vector<TLine> Lines;
+  std::vector<TLine> Lines;  // the line buffer and the rectangle buffer
   std::vector<TZunSurface> Surfaces;
   std::vector<TTexture> Textures;
   ZunSize BackBufferSize;

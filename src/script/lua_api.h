@@ -32,6 +32,10 @@ inline constexpr int LUA_MULTRET = -1;
 inline constexpr int LUA_REGISTRYINDEX = -10000;
 inline constexpr int LUA_ENVIRONINDEX = -10001;
 inline constexpr int LUA_GLOBALSINDEX = -10002;
+inline constexpr int LUA_TNIL = 0;
+inline constexpr int LUA_TSTRING = 4;
+inline constexpr int LUA_TTABLE = 5;
+inline constexpr int LUA_TFUNCTION = 6;
 
 // Every entry the binding resolves, in resolution order, with the signature
 // of the Lua 5.1 headers: X(name, result type, parameter list).

@@ -28,7 +28,7 @@ using ScriptMethodTable = std::span<const ScriptMethod>;
 // (its tables one after the other), and the class it derives from. A class
 // assembles its description once, from the tables of all its units:
 //
-//   const ScriptClass& TMainForm::GetScriptClass() const {
+//   const ScriptClass& MainFormScriptClass() {
 //     static const ScriptClass kClass{"TMainForm", &ScriptObject::RootScriptClass(),
 //                                     {DrawingScriptMethods(), SoundScriptMethods()}};
 //     return kClass;

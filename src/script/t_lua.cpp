@@ -1,6 +1,7 @@
 #include "script/t_lua.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 
 #include "ports/dynamic_library.h"
@@ -19,17 +20,28 @@ namespace {
 // function throws only for failures the game defines as fatal (a file it
 // cannot do without, a strict conversion), so the exception ends here and
 // ends the process with its text. FatalExit never returns, so nothing
-// longjmps out of a live catch block either.
+// longjmps out of a live catch block either. When the owner asks for it, the
+// text goes back to the script as a Lua error instead, raised once the catch
+// blocks are over, from a frame that holds nothing with a destructor.
 int Trampoline(lua_State* L) {
   const auto* record = static_cast<const TCallback*>(lua51.lua_topointer(L, lua_upvalueindex(1)));
   if (record == nullptr || record->MethodCode == nullptr) return 0;
+  constexpr const char* kUnknown =
+      "A host function called by the scripts failed with an unknown error.";
+  char message[1024];
   try {
     return record->MethodCode(*record->Target, L);
   } catch (const std::exception& error) {
-    FatalExit(error.what(), 1);
+    if (!record->Owner->HostErrorsRaiseScriptErrors()) FatalExit(error.what(), 1);
+    std::snprintf(message, sizeof message, "%s", error.what());
   } catch (...) {
-    FatalExit("A host function called by the scripts failed with an unknown error.", 1);
+    if (!record->Owner->HostErrorsRaiseScriptErrors()) FatalExit(kUnknown, 1);
+    std::snprintf(message, sizeof message, "%s", kUnknown);
   }
+  lua51.luaL_where(L, 1);
+  lua51.lua_pushstring(L, message);
+  lua51.lua_concat(L, 2);
+  return lua51.lua_error(L);
 }
 
 // An error outside any protected call would otherwise make the library
@@ -92,6 +104,7 @@ void TLua::RegisterFunction(const std::string& functionName, const std::string& 
   ScriptObject& object = target != nullptr ? *target : *this;
   const std::string& method = methodName.empty() ? functionName : methodName;
   auto record = std::make_unique<TCallback>();
+  record->Owner = this;
   record->FunctionName = functionName;
   record->Target = &object;
   record->MethodCode = FindScriptMethod(object.GetScriptClass(), method);

@@ -10,7 +10,10 @@
 // One registered script function: the object it calls and the method found
 // for it when it was registered (null when the object's class has none of
 // that name, in which case a call does nothing and returns no values).
+class TLua;
+
 struct TCallback {
+  const TLua* Owner = nullptr;
   std::string FunctionName;
   ScriptObject* Target = nullptr;
   ScriptFunction MethodCode = nullptr;
@@ -58,10 +61,18 @@ class TLua : public ScriptObject {
   lua_State* State() const { return state_; }
   bool AutoRegister() const { return autoRegister_; }
 
+  // Whether a host function that fails raises a Lua error in the script
+  // that called it (its message after the script's chunk and line, as
+  // Lua's own errors read) instead of ending the process. Off by default:
+  // the failures the game defines as fatal stay fatal.
+  void SetHostErrorsRaiseScriptErrors(bool raise) { hostErrorsRaise_ = raise; }
+  bool HostErrorsRaiseScriptErrors() const { return hostErrorsRaise_; }
+
  private:
   void ReleaseClosure(const TCallback& record);
 
   bool autoRegister_;
+  bool hostErrorsRaise_ = false;
   std::vector<std::unique_ptr<TCallback>> callbacks_;
   lua_State* state_ = nullptr;
 };

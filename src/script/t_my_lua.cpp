@@ -33,8 +33,9 @@ void ScriptValue::Push(lua_State* L) const {
 
 TMyLua::TMyLua(bool autoRegister) : TLua(autoRegister) {}
 
-void TMyLua::Start(const std::vector<std::string>& lines) {
+void TMyLua::Start(const std::vector<std::string>& lines, std::vector<SourcePart> parts) {
   Source = lines;
+  SourceParts = std::move(parts);
   std::string text;
   for (const std::string& line : lines) {
     text += line;
@@ -85,20 +86,31 @@ bool TMyLua::TryCallGlobal(const char* name, std::initializer_list<ScriptValue> 
 }
 
 int TMyLua::Call(const char* name, std::initializer_list<ScriptValue> args, std::string& error) {
+  if (heldError_) return 0;
   lua_State* L = State();
   lua_getglobal(L, name);
+  const int type = lua51.lua_type(L, -1);
   for (const ScriptValue& arg : args) arg.Push(L);
   const int status = lua51.lua_pcall(L, static_cast<int>(args.size()), 0, 0);
   if (status != 0) {
     error = ErrorText(L);
+    // Lua's own words name no function; a table with a __call that fails
+    // inside has a message of its own and keeps it.
+    if (type != LUA_TFUNCTION && error.rfind("attempt to call a ", 0) == 0)
+      error = UncallableCallbackMessage(name, error, type == LUA_TNIL);
     lua51.lua_settop(L, -2);
   }
   return status;
 }
 
 void TMyLua::WriteErrorLines(const std::string& message, int exitCode) {
-  AddError(message);
-  ErrorReport report = BuildErrorReport(message, Source);
+  ErrorReport report = BuildErrorReport(message, Source, SourceParts);
+  AddError(report.message);
   for (const std::string& line : report.contextLines) AddMessage(line);
-  FatalExit(report.text, exitCode);
+  if (holdErrors_) {
+    // A callback that fails after one it called failed reports the first.
+    if (!heldError_) heldError_ = std::move(report.text);
+    return;
+  }
+  FatalExitLogged(report.text, exitCode);
 }

@@ -3,6 +3,7 @@
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,16 +39,19 @@ class ScriptValue {
 // The game's script host: runs the bundle and drives the game through the
 // callbacks the bundle defines, fetched by name at every call. A script
 // error is fatal: it is logged and reported with the bundle lines around it
-// and the process ends. Only a failing A_KeyDown lets the game go on.
+// and the process ends. Only a failing A_KeyDown lets the game go on, and
+// while errors are held (the authoring loop) none ends the process.
 class TMyLua : public TLua {
  public:
   explicit TMyLua(bool autoRegister);
 
-  // The lines of the bundle last started; read only for error reports.
+  // The lines of the bundle last started, and the stretches of it that
+  // came from files of their own; read only for error reports.
   std::vector<std::string> Source;
+  std::vector<SourcePart> SourceParts;
 
   // Runs the bundle as one chunk, each line ended by CR LF.
-  void Start(const std::vector<std::string>& lines);
+  void Start(const std::vector<std::string>& lines, std::vector<SourcePart> parts = {});
 
   // A_Init(gameTime, 0, 1, 1, editList, sceneName, wallClock).
   void StartEngine(lua_Integer gameTime, const std::string& editList, const std::string& sceneName,
@@ -67,17 +71,37 @@ class TMyLua : public TLua {
   void CallGlobal(const char* name, std::initializer_list<ScriptValue> args = {});
   // The same call without the fatal end: false with the error message when
   // it fails, for callers that end the process their own way.
-  bool TryCallGlobal(const char* name, std::initializer_list<ScriptValue> args,
-                     std::string& error);
+  bool TryCallGlobal(const char* name, std::initializer_list<ScriptValue> args, std::string& error);
 
   // Logs the message as an error and the bundle lines around the line it
   // names as messages, then ends the process with the report: CR LF and the
   // message, then per context line CR LF and the line numbered as
-  // "    [10]: text" (the number right-aligned in six columns). The process
-  // ends with exitCode.
-  [[noreturn]] void WriteErrorLines(const std::string& message, int exitCode = 1);
+  // "    [10]: text" (the number right-aligned in six columns). A line of a
+  // source part is named by its file and its own number. The process ends
+  // with exitCode; while errors are held the report is held instead and the
+  // call returns.
+  void WriteErrorLines(const std::string& message, int exitCode = 1);
+
+  // While errors are held, a script error is logged as ever but does not end
+  // the process: its report waits in HeldError, and until ReleaseHeldError
+  // no callback is called (each call returns at once as if it had
+  // succeeded), so the game stands still at the error rather than running
+  // on with half its scripts. Running a bundle (Start) is still possible:
+  // that is how a fixed script comes in. A host function that fails raises
+  // a script error meanwhile (TLua::SetHostErrorsRaiseScriptErrors), held
+  // the same way.
+  void HoldErrors(bool hold) {
+    holdErrors_ = hold;
+    SetHostErrorsRaiseScriptErrors(hold);
+  }
+  const std::optional<std::string>& HeldError() const { return heldError_; }
+  void ReleaseHeldError() { heldError_.reset(); }
 
  private:
-  // The error message of a failed call, popped; empty on success.
+  // The error message of a failed call, popped; empty on success. A
+  // callback that is not a function is named in the message.
   int Call(const char* name, std::initializer_list<ScriptValue> args, std::string& error);
+
+  bool holdErrors_ = false;
+  std::optional<std::string> heldError_;
 };

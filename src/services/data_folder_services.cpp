@@ -1,4 +1,5 @@
 #include <string>
+#include <string_view>
 
 #include "app/main_form.h"
 #include "app/marker_file.h"
@@ -8,13 +9,15 @@
 #include "render/zun_surface_engine.h"
 #include "script/script_args.h"
 #include "services/script_tables.h"
-#include "services/wildcard.h"
 #include "store/plain_storage_marker.h"
 #include "support/ascii_text.h"
 #include "support/errors.h"
+#include "support/log.h"
 #include "support/log_engine.h"
 #include "support/number_text.h"
+#include "support/plain_name.h"
 #include "support/text_encoding.h"
+#include "support/wildcard.h"
 
 namespace {
 
@@ -36,6 +39,49 @@ void FixDataFolder(TMainForm& form) {
   const std::string folder = paths.AppDataBase + "\\Tessarine\\" + paths.ProjectName;
   Files().CreateDirectories(folder);
   paths.DataFolder = folder + "\\";
+}
+
+// The marker file beside the program may keep the player's files in the
+// program folder and the profile in plain text.
+void ReadMarker(TMainForm& form) {
+  AppPaths& paths = Paths();
+  std::optional<std::string> content = Files().ReadFile(paths.ProgramPath + MarkerFileName());
+  if (!content) return;
+  std::optional<MarkerCodes> codes = ReadMarkerCodes(*content);
+  if (!codes) return;
+  form.MarkerCode1 = codes->code1;
+  form.MarkerCode2 = codes->code2;
+  if (kPlainStorageMarker.Matches(codes->code1, codes->code2)) paths.DataFolder = paths.ProgramPath;
+}
+
+// A save cut short (a crash, a kill) leaves its temporary file behind; the
+// folders the host saves into are swept once they are known.
+void RemoveInterruptedSaves(const TMainForm& form) {
+  const AppPaths& paths = Paths();
+  for (const std::string& folder : {paths.DataFolder, paths.ProgramPath, form.DataPath})
+    for (const std::string& name : Files().RemoveInterruptedWrites(folder))
+      AddHint("Removed " + folder + name + ", left by an interrupted save");
+}
+
+// The project name becomes a folder and a file name in the player's data
+// ("Tessarine\\<project>\\<project>.log"); a name that is no plain folder
+// name would put them elsewhere, so the project gets the fixed one instead.
+constexpr std::string_view kDefaultProjectName = "UnnamedGame";
+
+// Fixes the data folder for Paths().ProjectName and opens the project's log
+// there; readMarker lets the marker file move the data folder.
+void OpenDataFolder(TMainForm& form, bool readMarker) {
+  AppPaths& paths = Paths();
+  const std::string requested = paths.ProjectName;
+  const bool refused = !IsPlainName(requested);
+  if (refused) paths.ProjectName = kDefaultProjectName;
+  FixDataFolder(form);
+  if (readMarker && !paths.AppDataBase.empty()) ReadMarker(form);
+  OpenProjectLog();
+  if (refused)
+    AddWarning("The project name \"" + requested + "\" is not a plain folder name; the game uses " +
+               paths.DataFolder);
+  RemoveInterruptedSaves(form);
 }
 
 void LoadStores(TMainForm& form) {
@@ -75,19 +121,7 @@ int CreateAppDataFolder(TMainForm& form, lua_State* L) {
   paths.ProjectName = args.String(1);
   paths.DesktopFolder = paths.UserProfile.substr(0, 255) + "\\Desktop";
   paths.DocumentsFolder = GetMyDoc();
-  FixDataFolder(form);
-  if (!paths.AppDataBase.empty()) {
-    const std::string marker = paths.ProgramPath + MarkerFileName();
-    if (std::optional<std::string> content = Files().ReadFile(marker)) {
-      if (std::optional<MarkerCodes> codes = ReadMarkerCodes(*content)) {
-        form.MarkerCode1 = codes->code1;
-        form.MarkerCode2 = codes->code2;
-        if (kPlainStorageMarker.Matches(codes->code1, codes->code2))
-          paths.DataFolder = paths.ProgramPath;
-      }
-    }
-  }
-  OpenProjectLog();
+  OpenDataFolder(form, true);
   LoadStores(form);
   if (args.Count() >= 2)
     // The title file is UTF-8; the caption is a game text in its own encoding.
@@ -117,8 +151,7 @@ int LoadLuas(TMainForm& form, lua_State* L) {
         engine->CurrentLog->DetalizationMode = static_cast<uint8_t>(mode);
     }
   }
-  FixDataFolder(form);
-  OpenProjectLog();
+  OpenDataFolder(form, false);
   return 0;
 }
 

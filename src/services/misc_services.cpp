@@ -2,26 +2,16 @@
 
 #include "app/main_form.h"
 #include "ports/file_system.h"
-#include "ports/shell.h"
-#include "ports/window_system.h"
 #include "script/script_args.h"
-#include "script/script_callbacks.h"
-#include "script/t_my_lua.h"
 #include "services/script_tables.h"
 #include "support/errors.h"
 #include "support/fatal.h"
 #include "support/log.h"
+#include "support/plain_name.h"
+#include "support/shown_path.h"
 #include "support/text_lines.h"
 
 namespace {
-
-// The script log lives in the data folder; a name that could reach outside
-// it is refused.
-bool IsPlainFileName(const std::string& name) {
-  return !name.empty() && name.find('/') == std::string::npos &&
-         name.find('\\') == std::string::npos && name != "." && name != ".." &&
-         name.find("..") == std::string::npos;
-}
 
 int GetCurrentLanguage(TMainForm& form, lua_State* L) {
   const std::string current = Files().CurrentDirectory();
@@ -60,13 +50,15 @@ int WSurvey_BOk(TMainForm& form, lua_State*) {
 
 int InitLogFile(TMainForm& form, lua_State* L) {
   const std::string name = ScriptArgs(L).String(1);
-  if (!IsPlainFileName(name)) {
+  // The script log lives in the data folder; a name that could reach outside
+  // it is refused.
+  if (!IsPlainName(name)) {
     AddWarning("InitLogFile(" + name + ") refused: the name must be a plain file name");
     return 0;
   }
   form.ScriptLogFile = Paths().DataFolder + name;
   if (!Files().WriteFile(form.ScriptLogFile, ""))
-    throw IoError("Cannot create the log file " + form.ScriptLogFile);
+    throw IoError("Cannot create the log file " + ShownPath(form.ScriptLogFile));
   return 0;
 }
 
@@ -74,7 +66,7 @@ int WriteToLogFile(TMainForm& form, lua_State* L) {
   if (form.ScriptLogFile.empty())
     throw IoError("WriteToLogFile: no log file; InitLogFile must come first");
   if (!Files().AppendFile(form.ScriptLogFile, ScriptArgs(L).String(1) + "\r\n"))
-    throw IoError("Cannot write to the log file " + form.ScriptLogFile);
+    throw IoError("Cannot write to the log file " + ShownPath(form.ScriptLogFile));
   return 0;
 }
 
@@ -90,12 +82,3 @@ const ScriptMethod kMiscMethods[] = {
 }  // namespace
 
 ScriptMethodTable MiscScriptMethods() { return kMiscMethods; }
-
-void TMainForm::OpenUrlByString(const std::string& target) { DesktopShell().Open(target); }
-
-void TMainForm::WOptions_OK_MouseUp_fromCode() {
-  if (Window().DesktopMode().height <= 600 || !Lua) return;
-  // A failure here is the end of the game, but an orderly one: code 0.
-  std::string error;
-  if (!Lua->TryCallGlobal(callbacks::kOptionsOk, {}, error)) Lua->WriteErrorLines(error, 0);
-}

@@ -1,28 +1,20 @@
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/d3d_application.h"
 #include "app/main_form.h"
 #include "ports/file_system.h"
 #include "ports/window_system.h"
 #include "script/script_args.h"
-#include "script/script_callbacks.h"
-#include "script/t_my_lua.h"
 #include "services/script_tables.h"
 #include "store/store_text.h"
 #include "support/ascii_text.h"
-#include "support/errors.h"
 #include "support/log.h"
 #include "support/log_engine.h"
 #include "support/number_text.h"
+#include "support/plain_name.h"
 #include "support/string_helpers.h"
-
-void TMainForm::SaveGameBeforeGame() {
-  if (!Lua) return;
-  std::string error;
-  // The scripts' last chance to save: when it fails the game ends quietly
-  // (exit code 0) after the error lines are written.
-  if (!Lua->TryCallGlobal(callbacks::kEndGame, {}, error)) Lua->WriteErrorLines(error, 0);
-}
 
 namespace {
 
@@ -41,18 +33,47 @@ const tAssArray& Items(const std::unique_ptr<tAssArray>& store) {
   return store ? *store : kEmpty;
 }
 
-int GetParamsFromCode(TMainForm& form, lua_State* L) {
-  const tAssArray& params = Items(form.GameParams);
-  const int results = 1 + 2 * params.Count();
-  if (lua51.lua_checkstack(L, results) == 0)
-    throw HostError("GetParamsFromCode: " + std::to_string(params.Count()) +
-                    " parameters are more than a script call can return");
-  PushInteger(L, params.Count());
-  for (const tAssPair& item : params.Items()) {
-    PushString(L, item.Key);
-    PushString(L, item.Value);
+// An item the file could not give back would cost more than itself: a line
+// break splits the line (and makes a protected profile read as damaged), a
+// "!" shifts every later item of GetProfileFromCode's text. It is left out,
+// with a warning; the rest is kept.
+void WarnRefused(const std::string& function, const std::string& file,
+                 const std::vector<RefusedItem>& refused) {
+  for (const RefusedItem& item : refused)
+    AddWarning(function + " refuses the item \"" + item.key + "\": " + file + " cannot keep " +
+               std::string(item.reason));
+}
+
+// The most pairs, up to wanted, that one call can return after the count:
+// the script stack of a call holds a few thousand values at most.
+int32_t PairsThatFit(lua_State* L, int32_t wanted) {
+  const auto fits = [L](int32_t pairs) {
+    return pairs <= (INT32_MAX - 1) / 2 && lua51.lua_checkstack(L, 1 + 2 * pairs) != 0;
+  };
+  if (fits(wanted)) return wanted;
+  int32_t low = 0;        // fits: the count alone
+  int32_t high = wanted;  // does not
+  while (high - low > 1) {
+    const int32_t middle = low + (high - low) / 2;
+    (fits(middle) ? low : high) = middle;
   }
-  return results;
+  return low;
+}
+
+int GetParamsFromCode(TMainForm& form, lua_State* L) {
+  const std::vector<const tAssPair*> items = ItemsWorthReturning(Items(form.GameParams));
+  const auto count = static_cast<int32_t>(items.size());
+  const int32_t returned = PairsThatFit(L, count);
+  if (returned < count)
+    AddError("GetParamsFromCode: GameParams.txt holds " + std::to_string(count) +
+             " parameters, more than a script call can return; the scripts get the first " +
+             std::to_string(returned));
+  PushInteger(L, returned);
+  for (int32_t i = 0; i < returned; ++i) {
+    PushString(L, items[static_cast<size_t>(i)]->Key);
+    PushString(L, items[static_cast<size_t>(i)]->Value);
+  }
+  return 1 + 2 * returned;
 }
 
 void ApplyCustomCursor(TMainForm& form, bool wanted) {
@@ -79,15 +100,15 @@ int SetParamsToCode(TMainForm& form, lua_State* L) {
   }
   if (const std::string full = LookupParamValue(lowered, "fullscreen"); !full.empty()) {
     form.FullScreenMode = full == "true" ? 1 : 0;
-    if (CD3DApplication* application = Application())
-      application->Windowed = form.FullScreenMode == 0;
+    if (form.Game) form.Game->Windowed = form.FullScreenMode == 0;
   }
   if (const std::string cursor = LookupParamValue(lowered, "customcursor"); !cursor.empty())
     ApplyCustomCursor(form, cursor == "true");
   form.DebugMode = LookupParamValue(lowered, "debugmode") == "true";
 
   if (!form.GameParams) return 0;
-  RebuildStoreFromText(*form.GameParams, text);
+  WarnRefused("SetParamsToCode", "GameParams.txt",
+              RebuildStoreFromText(*form.GameParams, text, StoreRule::kParams));
   SaveParams(form);
   return 0;
 }
@@ -101,7 +122,8 @@ int SetProfileToCode(TMainForm& form, lua_State* L) {
   const std::string text = ScriptArgs(L).String(1);
   AddHint("TMainForm.A_SetProfileToCode " + text);
   if (!form.Profile) return 0;
-  RebuildStoreFromText(*form.Profile, text);
+  WarnRefused("SetProfileToCode", "Profile.txt",
+              RebuildStoreFromText(*form.Profile, text, StoreRule::kProfile));
   SaveProfile(form);
   return 0;
 }
@@ -112,6 +134,10 @@ int SetProfileParam(TMainForm& form, lua_State* L) {
   if (equals == std::string::npos || !form.Profile) return 0;
   const std::string key = text.substr(0, equals);
   const std::string value = text.substr(equals + 1);
+  if (const std::string_view why = WhyUnstorable(StoreRule::kProfile, key, value); !why.empty()) {
+    WarnRefused("SetProfileParam", "Profile.txt", {{key, why}});
+    return 0;
+  }
   tAssArray& profile = *form.Profile;
   if (const int32_t index = profile.IndexOf(key); index >= 0)
     profile.SetValueAt(index, value);
@@ -126,16 +152,11 @@ int SaveGameBeforeGame(TMainForm& form, lua_State*) {
   return 0;
 }
 
-// Only a plain file name of the bonus folder: a path could reach any file
-// of the machine and copy it anywhere below the documents folder.
-bool IsPlainFileName(const std::string& name) {
-  return !name.empty() && name.find('/') == std::string::npos &&
-         name.find('\\') == std::string::npos && name.find("..") == std::string::npos;
-}
-
 int SaveFile(TMainForm&, lua_State* L) {
   const std::string name = ScriptArgs(L).String(1);
-  if (!IsPlainFileName(name)) {
+  // Only a plain file name of the bonus folder: a path could reach any file
+  // of the machine and copy it anywhere below the documents folder.
+  if (!IsPlainName(name)) {
     AddWarning("SaveFile refuses \"" + name + "\": not a plain file name");
     return 0;
   }

@@ -1,19 +1,13 @@
 #include "services/picture_services.h"
 
-#include <algorithm>
-#include <optional>
 #include <string>
 
-#include "app/game_time.h"
 #include "app/main_form.h"
-#include "ports/file_system.h"
+#include "app/picture_table.h"
 #include "render/zun_surface_engine.h"
 #include "script/script_args.h"
 #include "services/script_tables.h"
-#include "support/ascii_text.h"
 #include "support/log.h"
-#include "support/number_text.h"
-#include "support/wrapping_int.h"
 
 std::vector<std::string> SplitList(std::string_view text, std::string_view separator) {
   std::vector<std::string> pieces;
@@ -28,82 +22,6 @@ std::vector<std::string> SplitList(std::string_view text, std::string_view separ
   }
   if (!text.empty()) pieces.emplace_back(text);
   return pieces;
-}
-
-int32_t LoadingPercent(size_t index, size_t count) {
-  if (count == 0) return 0;
-  return static_cast<int32_t>(
-      RoundHalfEven(static_cast<double>(index) * 100.0 / static_cast<double>(count)));
-}
-
-bool EntersNextFivePercentStep(int32_t lastShown, int32_t progress) {
-  return progress / 5 != lastShown / 5;
-}
-
-InlinePicture ParseInlinePicture(std::string_view description) {
-  InlinePicture picture;
-  std::string_view rest = description;
-  if (const size_t bar = rest.find('|'); bar != std::string_view::npos) {
-    picture.file = std::string(rest.substr(0, bar));
-    rest.remove_prefix(bar + 1);
-  }
-  for (int32_t* field : {&picture.left, &picture.top, &picture.width, &picture.height}) {
-    const size_t bar = rest.find('|');
-    if (bar == std::string_view::npos) continue;
-    *field = StrToInt(rest.substr(0, bar));
-    rest.remove_prefix(bar + 1);
-  }
-  picture.rotate = EqualsIgnoringAsciiCase(rest, "true");
-  return picture;
-}
-
-gfx::Rect PictureSourceRect(int32_t left, int32_t top, int32_t width, int32_t height) {
-  return {left, top, WrappingAdd(left, width), WrappingAdd(top, height)};
-}
-
-std::string SurfacesReport(const TPictureTable& pictures, const TZunSurfaceEngine3D* engine) {
-  std::vector<std::string> pictureLines;
-  std::vector<std::string> textureLines;
-  std::vector<std::string> texturesListed;
-  for (const tTexSurface& picture : pictures) {
-    if (!picture.Loaded) continue;
-    pictureLines.push_back(picture.Name + "    " + picture.Texture + "    " +
-                           std::to_string(picture.Width) + "x" + std::to_string(picture.Height));
-    if (std::find(texturesListed.begin(), texturesListed.end(), picture.Texture) !=
-        texturesListed.end())
-      continue;
-    texturesListed.push_back(picture.Texture);
-    std::string line = picture.Texture;
-    if (engine != nullptr) {
-      auto surface =
-          std::find_if(engine->Surfaces.begin(), engine->Surfaces.end(),
-                       [&](const TZunSurface& s) { return s.TextureName == picture.Texture; });
-      if (surface != engine->Surfaces.end() && surface->TextureIndex >= 0 &&
-          surface->TextureIndex < static_cast<int32_t>(engine->Textures.size())) {
-        const TTexture& texture = engine->Textures[static_cast<size_t>(surface->TextureIndex)];
-        int64_t width = texture.Width, height = texture.Height;
-        if (texture.Texture) {
-          const gfx::LevelDesc desc = texture.Texture->GetLevelDesc();
-          width = desc.width;
-          height = desc.height;
-        }
-        line += "  " + std::to_string(width) + "x" + std::to_string(height);
-      }
-    }
-    textureLines.push_back(std::move(line));
-  }
-  pictureLines.push_back("count Surfaces=" + std::to_string(pictureLines.size()));
-  textureLines.push_back("count Textures=" + std::to_string(textureLines.size()));
-
-  std::string text;
-  for (const auto* lines : {&pictureLines, &textureLines})
-    for (const std::string& line : *lines) text.append(line).append("\r\n");
-  return text;
-}
-
-void TMainForm::SaveCurrentSurfaces() {
-  if (!Files().WriteFile("Surfaces.txt", SurfacesReport(Pictures, Engine.get())))
-    AddError("TMainForm.SaveCurrentSurfaces cannot write Surfaces.txt");
 }
 
 namespace {
@@ -121,127 +39,56 @@ std::vector<std::string> TextureList(std::string_view text) {
   return pieces;
 }
 
-// A texture file name as pictures name it: ".png" and ".jpg" endings of the
-// picture name carry over to the file.
-std::string PictureFileName(std::string file, std::string_view pictureName) {
-  if (pictureName.find(".png") != std::string_view::npos) file += ".png";
-  if (pictureName.find(".jpg") != std::string_view::npos) file += ".jpg";
-  return file;
+}  // namespace
+
+LoadTexturesArgs ReadLoadTexturesArgs(lua_State* L) {
+  ScriptArgs args(L);
+  LoadTexturesArgs read;
+  read.list = args.String(1);
+  if (args.Count() >= 2) read.progressAndRelease = args.Boolean(2);
+  if (args.Count() >= 3) read.release = args.Boolean(3);
+  if (args.Count() >= 4) read.lowColour = args.Boolean(4);
+  return read;
 }
 
-// Drawing a frame runs the scripts' A_Loading, which may replace the engine
-// or add pictures: callers re-read both after it.
-void ShowLoadingFrame(TMainForm& form) { form.Draw(); }
+TextureLoad ResolveLoadTextures(const LoadTexturesArgs& args) {
+  TextureLoad load;
+  load.textures = TextureList(args.list);
+  load.showProgress = args.progressAndRelease.value_or(false);
+  load.release = args.release ? args.release : args.progressAndRelease;
+  load.format = LowColourFormat(args.lowColour.value_or(false));
+  return load;
+}
+
+LoadPicturesArgs ReadLoadPicturesArgs(lua_State* L) {
+  ScriptArgs args(L);
+  return {args.String(1), args.Boolean(2), args.Boolean(3), args.Boolean(4)};
+}
+
+PictureLoad ResolveLoadPictures(const LoadPicturesArgs& args) {
+  PictureLoad load;
+  load.pieces = SplitList(args.list, ";");
+  load.listLength = args.list.size();
+  load.showProgress = args.showProgress;
+  load.release = args.release;
+  load.format = LowColourFormat(args.lowColour);
+  return load;
+}
+
+namespace {
 
 int LoadTextures(TMainForm& form, lua_State* L) {
-  ScriptArgs args(L);
-  form.Loading = true;
-  form.LoadingProgress = 0;
-  int32_t lastShown = 0;
-
-  bool showProgress = false;
-  std::optional<bool> release;
-  if (args.Count() >= 2) {
-    showProgress = args.Boolean(2);
-    release = args.Boolean(2);
-  }
-  if (args.Count() >= 3) release = args.Boolean(3);
-  const gfx::Format format = LowColourFormat(args.Count() >= 4 && args.Boolean(4));
-  const std::vector<std::string> textures = TextureList(args.String(1));
-
-  if (showProgress) ShowLoadingFrame(form);
-  const size_t count = form.Pictures.size();
-  for (size_t i = 0; i < count && i < form.Pictures.size(); ++i) {
-    if (showProgress) {
-      form.LoadingProgress = LoadingPercent(i, count);
-      if (EntersNextFivePercentStep(lastShown, form.LoadingProgress)) {
-        lastShown = form.LoadingProgress;
-        ShowLoadingFrame(form);
-        if (i >= form.Pictures.size()) break;
-      }
-    }
-    tTexSurface& picture = form.Pictures[i];
-    if (std::find(textures.begin(), textures.end(), picture.Texture) == textures.end()) continue;
-    if (!form.Engine) continue;
-    form.Engine->CreateSufaceFromTexture(
-        picture.Name, PictureFileName(picture.Texture, picture.Name),
-        PictureSourceRect(picture.PosX, picture.PosY, picture.Width, picture.Height), true,
-        picture.Rotate, format, release.value_or(picture.ReleaseFileCopy));
-    picture.Loaded = true;
-  }
-  form.Loading = false;
+  form.LoadTextures(ResolveLoadTextures(ReadLoadTexturesArgs(L)));
   return 0;
 }
 
 int ReLoadTextures(TMainForm& form, lua_State* L) {
-  ScriptArgs args(L);
-  const std::vector<std::string> textures = TextureList(args.String(1));
-  TPictureTable& pictures = form.Pictures;
-  for (size_t i = 0; i < pictures.size(); ++i) {
-    for (const std::string& texture : textures) {
-      if (texture != pictures[i].Texture) continue;
-      // Another record of the same name may still need the surface.
-      const bool keptByLater =
-          std::any_of(pictures.begin() + static_cast<std::ptrdiff_t>(i) + 1, pictures.end(),
-                      [&](const tTexSurface& p) { return p.Name == pictures[i].Name && p.Loaded; });
-      if (keptByLater) continue;
-      if (form.Engine) form.Engine->DeleteSurface(pictures[i].Name);
-      pictures[i].Loaded = false;
-    }
-  }
+  form.UnloadTextures(TextureList(ScriptArgs(L).String(1)));
   return 0;
 }
 
 int LoadPictures(TMainForm& form, lua_State* L) {
-  ScriptArgs args(L);
-  ElapsedTime();
-  form.Loading = true;
-  form.LoadingProgress = 0;
-  int32_t lastShown = 0;
-
-  const std::string list = args.String(1);
-  const std::vector<std::string> pieces = SplitList(list, ";");
-  AddHint("Length(Pics)=" + std::to_string(list.size()));
-  const bool showProgress = args.Boolean(2);
-  const bool release = args.Boolean(3);
-  const gfx::Format format = LowColourFormat(args.Boolean(4));
-  if (showProgress) ShowLoadingFrame(form);
-
-  for (size_t k = 0; k < pieces.size(); ++k) {
-    if (showProgress) {
-      form.LoadingProgress = LoadingPercent(k, pieces.size());
-      if (form.LoadingProgress != lastShown) {
-        lastShown = form.LoadingProgress;
-        ShowLoadingFrame(form);
-      }
-    }
-    const std::string& piece = pieces[k];
-    const size_t bar = piece.find('|');
-    const std::string name = piece.substr(0, bar);
-    const int32_t index = FindPicture(form.Pictures, name);
-
-    InlinePicture picture;
-    if (index >= 0) {
-      tTexSurface& record = form.Pictures[static_cast<size_t>(index)];
-      picture = {record.Texture, record.PosX,   record.PosY,
-                 record.Width,   record.Height, record.Rotate};
-      record.ReleaseFileCopy = release;
-    } else if (bar != std::string::npos) {
-      picture = ParseInlinePicture(std::string_view(piece).substr(bar + 1));
-    }
-    picture.file = PictureFileName(std::move(picture.file), name);
-
-    const bool described =
-        picture.left != -1 && picture.top != -1 && picture.width != -1 && picture.height != -1;
-    if (!picture.file.empty() && described && form.Engine) {
-      form.Engine->CreateSufaceFromTexture(
-          name, picture.file,
-          PictureSourceRect(picture.left, picture.top, picture.width, picture.height), true,
-          picture.rotate, format, release);
-    }
-    if (index >= 0) form.Pictures[static_cast<size_t>(index)].Loaded = true;
-  }
-  form.Loading = false;
+  form.LoadPictures(ResolveLoadPictures(ReadLoadPicturesArgs(L)));
   return 0;
 }
 
@@ -256,20 +103,16 @@ int DublicateSurface(TMainForm& form, lua_State* L) {
   ScriptArgs args(L);
   const std::string newName = args.String(1);
   const std::string existing = args.String(2);
-  if (FindPicture(form.Pictures, newName) >= 0) {
-    AddWarning("TMainForm.DublicateSurface surface " + newName + " alredy exist");
-    return 0;
+  switch (DuplicatePicture(form.Pictures, newName, existing)) {
+    case DuplicateResult::NameTaken:
+      AddWarning("TMainForm.DublicateSurface surface " + newName + " alredy exist");
+      break;
+    case DuplicateResult::SourceMissing:
+      AddWarning("TMainForm.DublicateSurface surface " + existing + " not exist");
+      break;
+    case DuplicateResult::Added:
+      break;
   }
-  const int32_t source = FindPicture(form.Pictures, existing);
-  if (source == -1) {
-    AddWarning("TMainForm.DublicateSurface surface " + existing + " not exist");
-    return 0;
-  }
-  tTexSurface copy = form.Pictures[static_cast<size_t>(source)];
-  // A duplicate of a duplicate draws the picture that has the surface.
-  if (copy.SourceIndex < 0) copy.SourceIndex = source;
-  copy.Name = newName;
-  form.Pictures.push_back(std::move(copy));
   return 0;
 }
 

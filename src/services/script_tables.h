@@ -3,8 +3,8 @@
 #include "script/script_object.h"
 
 // The script-method tables of the main form, one per services unit. Each
-// unit ends with its table; the main form's script class lists them all
-// (app/main_form_script_class.cpp).
+// unit ends with its table; MainFormScriptClass lists them all
+// (services/main_form_script_class.cpp).
 ScriptMethodTable FrameScriptMethods();
 ScriptMethodTable ScriptLoadingScriptMethods();
 ScriptMethodTable DataFolderScriptMethods();

@@ -8,6 +8,8 @@
 #include "services/script_tables.h"
 #include "support/log.h"
 #include "support/number_text.h"
+#include "support/shown_path.h"
+#include "support/user_notice.h"
 
 namespace {
 
@@ -33,6 +35,9 @@ int LoadSound(TMainForm& form, lua_State* L) {
   const std::string name = ScriptArgs(L).String(1);
   const std::string path = Files().FileExists(name) ? name : form.DataPath + "\\sounds\\" + name;
   if (!Files().FileExists(path)) {
+    const std::string shown = ShownPath(path);
+    AddWarning("LoadSound: the sound file " + shown + " does not exist");
+    TellMissingFile("sound file", shown);
     PushNumber(L, 0);
     PushNumber(L, 0);
     return 2;

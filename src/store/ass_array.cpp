@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <optional>
 
+#include "ports/file_system.h"
 #include "store/block_scrambler.h"
 #include "store/memory_stream.h"
 #include "store/plain_storage_marker.h"
 #include "support/errors.h"
-#include "ports/file_system.h"
+#include "support/shown_path.h"
 #include "support/text_lines.h"
 
 namespace {
@@ -91,11 +92,11 @@ void tAssArray::LoadFromFile(const std::string& path) {
   FileSystem& files = Files();
   if (!files.FileExists(path)) return;
   std::optional<std::string> bytes = files.ReadFile(path);
-  if (!bytes) throw IoError("Cannot read the file \"" + path + "\"");
+  if (!bytes) throw IoError("Cannot read the file \"" + ShownPath(path) + "\"");
   LoadFromBytes(*bytes);
 }
 
 void tAssArray::SaveToFile(const std::string& path) const {
   if (!Files().WriteFile(path, SaveToBytes()))
-    throw IoError("Cannot write the file \"" + path + "\"");
+    throw IoError("Cannot write the file \"" + ShownPath(path) + "\"");
 }

@@ -21,6 +21,15 @@ void SetFatalReporter(std::function<void(const std::string&)> reporter) {
 }
 
 void FatalExit(const std::string& report, int exitCode) {
+  try {
+    AddError(report);
+  } catch (...) {
+    // the log may be what failed; stderr still gets the report
+  }
+  FatalExitLogged(report, exitCode);
+}
+
+void FatalExitLogged(const std::string& report, int exitCode) {
   std::fprintf(stderr, "%s\n", report.c_str());
   if (gReporter) {
     try {

@@ -6,9 +6,14 @@
 // Every end of the process goes through here, so the logs always receive
 // their footers and the user always gets the report.
 
-// Writes the report to stderr, hands it to the reporter (a message box when
-// a display exists), closes the logs and exits with the code.
+// Writes the report to the current log as an error and to stderr, hands it
+// to the reporter (a message box when a display exists), closes the logs and
+// exits with the code.
 [[noreturn]] void FatalExit(const std::string& report, int exitCode = 1);
+
+// The same for a report the caller has logged already, in its own lines (a
+// script error logs its message and the source lines around it).
+[[noreturn]] void FatalExitLogged(const std::string& report, int exitCode = 1);
 
 // Closes the logs and exits with the code; used for the defined, quiet ends
 // (window closed, QuitGame, missing bundle).

@@ -1,9 +1,13 @@
 #include "support/log_engine.h"
 
-#include "support/errors.h"
+#include <limits>
+#include <utility>
+
 #include "ports/file_system.h"
+#include "support/errors.h"
 #include "support/log_template.h"
 #include "support/log_template_time.h"
+#include "support/shown_path.h"
 #include "support/system_information.h"
 
 namespace {
@@ -21,10 +25,16 @@ std::string ModeText(uint8_t mode) {
   }
 }
 
+// A game that runs for weeks with a message at every frame must not wrap a
+// counter into negative numbers: it stays at its largest value.
+void CountOne(int32_t& counter) {
+  if (counter < std::numeric_limits<int32_t>::max()) ++counter;
+}
+
 void CountMessage(TLogFile& log, uint8_t type) {
-  if (type == kLogError) ++log.ErrorsCount;
-  if (type == kLogWarning) ++log.WarningsCount;
-  if (type == kLogHint) ++log.HintsCount;
+  if (type == kLogError) CountOne(log.ErrorsCount);
+  if (type == kLogWarning) CountOne(log.WarningsCount);
+  if (type == kLogHint) CountOne(log.HintsCount);
 }
 
 }  // namespace
@@ -68,39 +78,75 @@ void TLogFile::AddConstant(const std::string& name, const std::string& value) {
   Constants.push_back({name, value});
 }
 
+uint32_t TLogFile::Tick() const { return Owner ? Owner->TickSource().TickCount() : 0; }
+
 void TLogFile::WriteMessage(const std::string& message, uint8_t type) {
   CountMessage(*this, type);
   std::string text = message;
   if (MaxMessageLength >= 0 && text.size() > static_cast<size_t>(MaxMessageLength))
     text = text.substr(0, static_cast<size_t>(MaxMessageLength)) + " - Message was cut!";
-  if (type > DetalizationMode) return;
-  if (text == LastMessage.Text && type == LastMessage.MessageType) {
-    ++LastMessage.Count;
+  if (type > DetalizationMode || LimitReached) return;
+  const uint32_t now = Tick();
+  if (!lastMessageInterrupted_ && text == LastMessage.Text && type == LastMessage.MessageType) {
+    CountOne(LastMessage.Count);
+    recent_.Touch(text, type, now);
+    return;
+  }
+  if (recent_.Fold(text, type, now)) {
+    lastMessageInterrupted_ = true;
     return;
   }
   EnsureOpen();
   if (LastMessage.Count > 0) WriteLine(Expand(LineTemplate + LastMessage.Text));
+  WriteSummaries(recent_.TakeStale(now));
   LastMessage = TLastMessage{text, type, 0};
+  lastMessageInterrupted_ = false;
   WriteLine(Expand(LineTemplate + text));
+  recent_.Remember(text, type, now);
+}
+
+void TLogFile::WriteSummaries(const std::vector<RecentLogMessages::Entry>& messages) {
+  for (const RecentLogMessages::Entry& m : messages)
+    WriteLine(LineAs(TLastMessage{m.Text, m.MessageType, m.Folded}));
+}
+
+std::string TLogFile::LineAs(const TLastMessage& message) {
+  TLastMessage last = std::exchange(LastMessage, message);
+  std::string line = Expand(LineTemplate + message.Text);
+  LastMessage = std::move(last);
+  return line;
 }
 
 void TLogFile::EnsureOpen() {
   if (Opened && Files().FileExists(Path())) return;
   Opened = true;
-  if (!Files().WriteFile(Path(), Expand(HeaderTemplate) + "\r\n"))
-    throw IoError("Cannot create the log file " + Path());
+  const std::string header = Expand(HeaderTemplate) + "\r\n";
+  if (!Files().WriteFile(Path(), header))
+    throw IoError("Cannot create the log file " + ShownPath(Path()));
+  written_ = header.size();
 }
 
 void TLogFile::Append(const std::string& text) {
   if (!Files().AppendFile(Path(), text + "\r\n"))
-    throw IoError("Cannot write to the log file " + Path());
+    throw IoError("Cannot write to the log file " + ShownPath(Path()));
+  written_ += text.size() + 2;
+}
+
+void TLogFile::AppendWithinLimit(const std::string& line) {
+  if (LimitReached) return;
+  if (SizeLimit > 0 && written_ + line.size() + 2 > SizeLimit) {
+    LimitReached = true;
+    Append(LineAs(TLastMessage{LogLimitNotice(SizeLimit), kLogMessage, 0}));
+    return;
+  }
+  Append(line);
 }
 
 void TLogFile::WriteLine(const std::string& text) {
   if (Writing) return;
   Writing = true;
   try {
-    Append(text);
+    AppendWithinLimit(text);
   } catch (...) {
     Writing = false;
     throw;
@@ -109,7 +155,8 @@ void TLogFile::WriteLine(const std::string& text) {
 }
 
 void TLogFile::FlushRepeats() {
-  if (LastMessage.Count > 0) Append(Expand(LineTemplate + LastMessage.Text));
+  if (LastMessage.Count > 0) AppendWithinLimit(Expand(LineTemplate + LastMessage.Text));
+  WriteSummaries(recent_.TakeAll());
 }
 
 void TLogFile::Close() {
@@ -182,8 +229,9 @@ std::string TLogFile::Resolve(const LogDirective& d) {
   return constant->Value;
 }
 
-TZunLogEngine::TZunLogEngine(const std::string& programFolder, Clock& clock, SystemQueries& queries)
-    : programFolder_(programFolder), clock_(clock), queries_(queries) {
+TZunLogEngine::TZunLogEngine(const std::string& programFolder, Clock& clock, SystemQueries& queries,
+                             uint64_t logSizeLimit)
+    : LogSizeLimit(logSizeLimit), programFolder_(programFolder), clock_(clock), queries_(queries) {
   LogStartTick = clock_.TickCount();
   const bool gathered = GetSysInfo();
   CurrentLog = AddLogFile(programFolder_ + "Log.txt");
@@ -217,6 +265,7 @@ TLogFile* TZunLogEngine::AddLogFile(const std::string& path) {
     return existing;
   }
   log->Owner = this;
+  log->SizeLimit = LogSizeLimit;
   log->AddConstant("LogVersion", "1.50");
   log->AddConstant("Processor", ProcessorText);
   log->AddConstant("TotalMemory", TotalMemoryText);

@@ -8,10 +8,20 @@
 
 #include "ports/clock.h"
 #include "ports/system_queries.h"
+#include "support/log_recent_messages.h"
+#include "support/log_size_limit.h"
 
 // The structured log: one engine, a list of log files, one current log.
 // Every file access goes through Files(); a failing write raises IoError out
 // of the logging call and the message is lost.
+//
+// A log stays bounded. A message repeated in a row is written once and
+// summed up by one line ("*N") when another message is written. A message
+// that comes back between other messages while it is still recent (see
+// RecentLogMessages) is counted instead of written; its summary line, in the
+// same form, follows once it has been quiet for a while, or at the close.
+// Header and lines stop at SizeLimit bytes: the log then writes one notice
+// line and nothing more but its footer, which still counts every message.
 
 class TZunLogEngine;
 struct LogDirective;
@@ -44,15 +54,16 @@ class TLogFile {
   explicit TLogFile(const std::string& path);
 
   // Counts the message, cuts it to MaxMessageLength, filters it by
-  // DetalizationMode, folds an immediate repetition and writes its line.
+  // DetalizationMode, folds a repetition and writes its line.
   void WriteMessage(const std::string& text, uint8_t type);
   // Creates the file with a fresh header unless it was created in this run
   // and still exists.
   void EnsureOpen();
-  // Appends the text and CR LF; dropped while another line is being written.
+  // Appends the text and CR LF; dropped while another line is being written
+  // and once the size limit is reached.
   void WriteLine(const std::string& text);
   std::string Expand(const std::string& tmpl);
-  // Writes the summary line of the last message when it was repeated.
+  // Writes the summary lines of every repetition not yet summed up.
   void FlushRepeats();
   // Writes the footer of a log created in this run; a log that never got a
   // message stays untouched.
@@ -77,11 +88,24 @@ class TLogFile {
   std::array<std::string, 4> TypeTags = {"", "ERROR !!!", "Warning!", ""};
   int32_t MaxMessageLength = 1000;
   bool Writing = false;
+  uint64_t SizeLimit = kDefaultLogSizeLimit;  // bytes of header and lines; 0: none
+  bool LimitReached = false;
 
  private:
   std::string Path() const { return Folder + FileName; }
+  uint32_t Tick() const;
   void Append(const std::string& text);
+  void AppendWithinLimit(const std::string& line);
+  // The line template expanded for the message as if it were the last one.
+  std::string LineAs(const TLastMessage& message);
+  void WriteSummaries(const std::vector<RecentLogMessages::Entry>& messages);
   std::string Resolve(const LogDirective& directive);
+
+  uint64_t written_ = 0;  // bytes in the file since its header
+  // A recent message arrived after LastMessage, so a repetition of
+  // LastMessage is no longer one in a row.
+  bool lastMessageInterrupted_ = false;
+  RecentLogMessages recent_;
 };
 
 using TLogFilesList = std::vector<std::unique_ptr<TLogFile>>;
@@ -90,8 +114,9 @@ class TZunLogEngine {
  public:
   // Reads the start tick from the clock, gathers the system description and
   // registers programFolder + "Log.txt" as the current log. programFolder
-  // ends with its separator.
-  TZunLogEngine(const std::string& programFolder, Clock& clock, SystemQueries& queries);
+  // ends with its separator. Every log gets the size limit.
+  TZunLogEngine(const std::string& programFolder, Clock& clock, SystemQueries& queries,
+                uint64_t logSizeLimit = kDefaultLogSizeLimit);
 
   // Fills the four system texts; a failing query ends the gathering and
   // leaves the texts not yet gathered empty. False when a query failed.
@@ -114,6 +139,7 @@ class TZunLogEngine {
   std::string TotalMemoryText;
   std::string OSText;
   std::string FreeHDSpaceText;
+  uint64_t LogSizeLimit;
 
  private:
   void WriteToCurrent(const std::string& text, uint8_t type);
@@ -124,11 +150,14 @@ class TZunLogEngine {
 };
 
 // The one process-wide engine behind the calls of support/log.h. The entry
-// creates it first thing; creating it again replaces the old one (no footers
-// are written for the replaced logs).
-TZunLogEngine& CreateLogEngine(const std::string& programFolder);
+// creates it first thing, with the size limit the user asked for (the value
+// of kLogSizeLimitVariable, or null); creating it again replaces the old one
+// (no footers are written for the replaced logs).
+TZunLogEngine& CreateLogEngine(const std::string& programFolder,
+                               const char* logSizeLimitSetting = nullptr);
 TZunLogEngine& CreateLogEngine(const std::string& programFolder, Clock& clock,
-                               SystemQueries& queries);
+                               SystemQueries& queries,
+                               uint64_t logSizeLimit = kDefaultLogSizeLimit);
 // Nothing before the engine is created.
 TZunLogEngine* LogEngine();
 void DestroyLogEngine();

@@ -1,3 +1,4 @@
+#include "support/errors.h"
 #include "support/log.h"
 #include "support/log_engine.h"
 
@@ -6,14 +7,23 @@ std::unique_ptr<TZunLogEngine> gEngine;
 }  // namespace
 
 TZunLogEngine& CreateLogEngine(const std::string& programFolder, Clock& clock,
-                               SystemQueries& queries) {
+                               SystemQueries& queries, uint64_t logSizeLimit) {
   gEngine.reset();
-  gEngine = std::make_unique<TZunLogEngine>(programFolder, clock, queries);
+  gEngine = std::make_unique<TZunLogEngine>(programFolder, clock, queries, logSizeLimit);
   return *gEngine;
 }
 
-TZunLogEngine& CreateLogEngine(const std::string& programFolder) {
-  return CreateLogEngine(programFolder, SystemClock(), SysQueries());
+TZunLogEngine& CreateLogEngine(const std::string& programFolder,
+                               const char* logSizeLimitSetting) {
+  const LogSizeLimitSetting limit = ReadLogSizeLimit(logSizeLimitSetting);
+  TZunLogEngine& engine = CreateLogEngine(programFolder, SystemClock(), SysQueries(), limit.bytes);
+  if (limit.warning.empty()) return engine;
+  try {
+    engine.AddWarning(limit.warning);
+  } catch (const IoError&) {
+    // lost like any message that cannot be written; the engine still stands
+  }
+  return engine;
 }
 
 TZunLogEngine* LogEngine() { return gEngine.get(); }

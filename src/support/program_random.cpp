@@ -18,4 +18,4 @@ int32_t Random(int32_t range) {
 
 void Randomize(uint32_t clockValue) { gSeed = clockValue; }
 
-void Randomize() { Randomize(SystemClock().TickCount()); }
+void Randomize() { Randomize(SystemClock().RandomSeed()); }

@@ -15,5 +15,6 @@ int32_t Random(int32_t range);
 
 // Seeds from a clock value.
 void Randomize(uint32_t clockValue);
-// Seeds from the installed clock's tick count.
+// Seeds from the installed clock (its RandomSeed: the tick count, or the
+// seed of a session it replays).
 void Randomize();

@@ -5,6 +5,7 @@
 #include "ports/file_system.h"
 #include "support/ascii_text.h"
 #include "support/errors.h"
+#include "support/shown_path.h"
 #include "support/string_helpers.h"
 #include "support/text_lines.h"
 
@@ -186,7 +187,7 @@ TZunParser::TZunParser() : TZunXMLTag("root") {}
 
 void TZunParser::LoadFromFile(const std::string& path) {
   const std::optional<std::string> bytes = Files().ReadFile(path);
-  if (!bytes) throw IoError("Cannot read the file \"" + path + "\"");
+  if (!bytes) throw IoError("Cannot read the file \"" + ShownPath(path) + "\"");
   LoadText(*bytes);
 }
 

@@ -3,19 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "doubles/game_host.h"
+#include "input_events.h"
 
 namespace {
-
-InputEvent Event(uint32_t frame, InputEvent::Kind kind, int32_t x = 0, int32_t y = 0,
-                 std::string text = {}) {
-  InputEvent e;
-  e.frame = frame;
-  e.kind = kind;
-  e.x = x;
-  e.y = y;
-  e.text = std::move(text);
-  return e;
-}
 
 using Kind = InputEvent::Kind;
 using Messages = std::vector<WindowMessage>;
@@ -62,6 +52,53 @@ TEST(MessagesFor, EveryEventIsTheMessagesOfTheRealInput) {
         << static_cast<int>(c.event.kind);
 }
 
+// A recorder reads the events back off the messages the game takes; played
+// again, they give the same messages. Minimising and restoring carry the
+// activation that comes with them, which is recorded as an event of its own.
+TEST(EventFor, TheMessagesOfAnEventGiveTheEventBack) {
+  struct Case {
+    InputEvent event;
+    std::vector<InputEvent> events;
+  };
+  const Case cases[] = {
+      {Event(7, Kind::Move, 3, 4), {Event(7, Kind::Move, 3, 4)}},
+      {Event(7, Kind::Move, -1, 65536), {Event(7, Kind::Move, 65535, 0)}},  // as the game reads it
+      {Event(7, Kind::Down, 3, 4), {Event(7, Kind::Down, 3, 4)}},
+      {Event(7, Kind::Up, 3, 4), {Event(7, Kind::Up, 3, 4)}},
+      {Event(7, Kind::RightDown, 3, 4), {Event(7, Kind::RightDown, 3, 4)}},
+      {Event(7, Kind::RightUp, 3, 4), {Event(7, Kind::RightUp, 3, 4)}},
+      {Event(7, Kind::Key, VK_LEFT), {Event(7, Kind::Key, VK_LEFT)}},
+      {Event(7, Kind::KeyUp, VK_SHIFT), {Event(7, Kind::KeyUp, VK_SHIFT)}},
+      {Event(7, Kind::Char, 0x20AC), {Event(7, Kind::Char, 0x20AC)}},
+      {Event(7, Kind::SysKey, VK_RETURN), {Event(7, Kind::SysKey, VK_RETURN)}},
+      {Event(7, Kind::Activate, 0), {Event(7, Kind::Activate, 0)}},
+      {Event(7, Kind::Activate, 1), {Event(7, Kind::Activate, 1)}},
+      {Event(7, Kind::Minimize), {Event(7, Kind::Minimize), Event(7, Kind::Activate, 0)}},
+      {Event(7, Kind::Restore), {Event(7, Kind::Activate, 1), Event(7, Kind::Restore)}},
+      {Event(7, Kind::Close), {Event(7, Kind::Close)}},
+      {Event(7, Kind::Clipboard, 0, 0, "ab"), {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<InputEvent> back;
+    for (const WindowMessage& message : MessagesFor(c.event, {640, 480}))
+      if (std::optional<InputEvent> event = EventFor(message, 7)) back.push_back(*event);
+    EXPECT_EQ(back, c.events) << InputLine(c.event);
+  }
+}
+
+TEST(EventFor, MessagesTheGameDoesNothingWithAreNoEvents) {
+  const WindowMessage none[] = {
+      SetCursorMessage(WM_MOUSEMOVE),
+      SysKeyUpMessage(VK_MENU),
+      MouseMessage(WM_MBUTTONDOWN, 1, 2, MK_MBUTTON),
+      MouseMessage(WM_MBUTTONUP, 1, 2),
+      {WM_SIZE, SIZE_RESTORED, PackPoint(800, 600)},
+      QuitMessage(0),
+  };
+  for (const WindowMessage& message : none)
+    EXPECT_FALSE(EventFor(message, 1).has_value()) << message.message;
+}
+
 class AutomationTest : public ::testing::Test {
  protected:
   std::vector<uint32_t> Posted() {
@@ -89,7 +126,7 @@ TEST_F(AutomationTest, EventsArePostedBeforeTheirFrameInFrameOrder) {
                         {Event(3, Kind::Char, 'c'), Event(1, Kind::Char, 'a'),
                          Event(2, Kind::Clipboard, 0, 0, "pasted"), Event(2, Kind::Char, 'b')},
                         window, nullptr, nullptr);
-  automation.PostDueEvents();  // before frame 1
+  automation.Start();  // before frame 1
   EXPECT_EQ(Posted(), (std::vector<uint32_t>{WM_CHAR}));
   automation.IdlePassDone();  // frame 1 done: frame 2's events
   EXPECT_EQ(window.clipboard, "pasted");
@@ -160,7 +197,11 @@ TEST(RunGame, AnAutomatedRunIsTheSameEveryTime) {
     lua51.lua_settop(lua.State(), -2);
     return true;
   };
-  EXPECT_EQ(RunGame(options, {"-w"}, host.program, &clock, screenshot), 0);
+  AutomationPlan plan{.events = ReadInputScript(host.files, options.inputFile).events,
+                      .clock = &clock};
+  EXPECT_EQ(
+      RunGame(options, {"-w"}, host.program, std::move(plan), screenshot, MainFormScriptClass()),
+      0);
   EXPECT_EQ(shots,
             (std::vector<std::string>{"shot.png: A_Update(0) A_KeyDown(37,0) A_Update(20)"}));
   EXPECT_EQ(host.Read("calls.txt"),
@@ -172,23 +213,20 @@ TEST(RunGame, AnAutomatedRunIsTheSameEveryTime) {
 
 TEST(RunGame, SceneModeWithoutASceneEndsBeforeAnyWindow) {
   GameHost host;
-  EXPECT_EQ(RunGame(HostOptions{}, {"-s"}, host.program, nullptr, nullptr), 0);
+  EXPECT_EQ(RunGame(HostOptions{}, {"-s"}, host.program, {}, nullptr, MainFormScriptClass()), 0);
   EXPECT_TRUE(host.window.calls.empty());
 }
 
 TEST(RunGame, AMissingBundleEndsQuietlyWithCodeZero) {
   GameHost host;
-  EXPECT_EXIT(RunGame(HostOptions{}, {}, host.program, nullptr, nullptr),
+  EXPECT_EXIT(RunGame(HostOptions{}, {}, host.program, {}, nullptr, MainFormScriptClass()),
               ::testing::ExitedWithCode(0), "");
 }
 
-TEST(RunGame, AnUnreadableInputFileEndsWithCodeTwo) {
+TEST(ReadInputScript, AnUnreadableInputFileEndsWithCodeTwo) {
   GameHost host;
-  host.WriteBundle();
-  HostOptions options;
-  options.inputFile = host.program + "/missing.txt";
-  EXPECT_EXIT(RunGame(options, {}, host.program, nullptr, nullptr), ::testing::ExitedWithCode(2),
-              "Cannot read the input file");
+  EXPECT_EXIT(ReadInputScript(host.files, host.program + "/missing.txt"),
+              ::testing::ExitedWithCode(2), "Cannot read the input file");
 }
 
 }  // namespace

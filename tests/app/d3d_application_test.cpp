@@ -145,19 +145,16 @@ TEST_F(FrameworkTest, StartUpErrorsAreShownWithTheWindowTitle) {
   Start();
   host.window.calls.clear();
   EXPECT_EQ(static_cast<uint32_t>(host.game().ShowError(0x8876017C, 1)), 0x8876017Cu);
-  EXPECT_EQ(
-      host.window.calls,
-      (std::vector<std::string>{"ShowMessageBox(Quorvantix: Halvorine Collector's Edition)"}));
+  EXPECT_EQ(host.window.calls, (std::vector<std::string>{"ShowMessageBox(Quorvantix)"}));
   EXPECT_NE(host.GameLog().find("Not enough video memory."), std::string::npos);
 }
 
 TEST_F(FrameworkTest, WithoutAWindowStartUpFailsWithItsMessageAndTheGameStillEndsWithCodeZero) {
   host.WriteBundle();
   host.window.failCreateWindow = true;
-  EXPECT_EQ(RunGame(HostOptions{}, {}, host.program, nullptr, nullptr), 0);
-  EXPECT_EQ(host.window.calls, (std::vector<std::string>{
-                                   "CreateGameWindow(Quorvantix: Halvorine Collector's Edition)",
-                                   "ShowMessageBox(Quorvantix: Halvorine Collector's Edition)"}));
+  EXPECT_EQ(RunGame(HostOptions{}, {}, host.program, {}, nullptr, MainFormScriptClass()), 0);
+  EXPECT_EQ(host.window.calls, (std::vector<std::string>{"CreateGameWindow(Quorvantix)",
+                                                         "ShowMessageBox(Quorvantix)"}));
   EXPECT_NE(host.Log().find("Could not initialize Direct3D."), std::string::npos);
   EXPECT_NE(host.Log().find("This sample will now exit."), std::string::npos);
 }
@@ -165,8 +162,7 @@ TEST_F(FrameworkTest, WithoutAWindowStartUpFailsWithItsMessageAndTheGameStillEnd
 TEST_F(FrameworkTest, StartUpLogsThatTheGameIsReady) {
   Start();
   EXPECT_NE(host.GameLog().find("CD3DApplication.Create_ m_bReady:= True"), std::string::npos);
-  EXPECT_EQ(host.window.calls.front(),
-            "CreateGameWindow(Quorvantix: Halvorine Collector's Edition)");
+  EXPECT_EQ(host.window.calls.front(), "CreateGameWindow(Quorvantix)");
 }
 
 }  // namespace

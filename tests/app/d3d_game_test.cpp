@@ -61,6 +61,17 @@ TEST_F(GamePauseTest, MinimisingPausesAndRestoringResumes) {
   EXPECT_EQ(host.sound.Count("Start"), 1u);
 }
 
+TEST_F(GamePauseTest, AGameRunningInTheBackgroundIgnoresTheFocusButNotMinimising) {
+  host.game().RunsInBackground = true;
+  host.Send(ActivateAppMessage(false));
+  EXPECT_FALSE(host.form().Paused);
+  EXPECT_EQ(FrameAt(6000), "A_Update(1000)");
+  for (const WindowMessage& m : MinimizeMessages()) host.Send(m);
+  EXPECT_TRUE(host.form().Paused);
+  for (const WindowMessage& m : RestoreMessages(800, 600)) host.Send(m);
+  EXPECT_FALSE(host.form().Paused);
+}
+
 TEST_F(GamePauseTest, ASecondPauseKeepsThePauseStartAndPausesSoundOnce) {
   host.clock.tick = 6000;
   host.Send(ActivateAppMessage(false));

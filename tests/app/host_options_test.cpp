@@ -7,6 +7,7 @@ TEST(HostOptions, TakesHostOptionsOffAndKeepsGameArgumentsInOrder) {
       ParseHostOptions({"-w", "--game-dir", "/g", "[10,20]", "--frames", "30", "--fixed-tick", "16",
                         "--screenshot", "5:a.png", "--screenshot", "9:/tmp/b c.png", "--input",
                         "in.txt", "--lua-library", "/l.so", "-e", "x"});
+  EXPECT_EQ(ParseHostOptions({"--record", "s.txt"}).options.recordFile, "s.txt");
   ASSERT_EQ(parsed.error, "");
   const HostOptions& o = parsed.options;
   EXPECT_EQ(o.gameDir, "/g");
@@ -25,6 +26,14 @@ TEST(HostOptions, HelpAndVersion) {
   EXPECT_TRUE(ParseHostOptions({"-w", "--version"}).options.version);
 }
 
+TEST(HostOptions, WatchIsOffUnlessAsked) {
+  EXPECT_FALSE(ParseHostOptions({"-w"}).options.watch);
+  const HostOptionsResult parsed = ParseHostOptions({"-w", "--watch", "-e", "x"});
+  EXPECT_TRUE(parsed.options.watch);
+  EXPECT_EQ(parsed.options.gameArguments, (std::vector<std::string>{"-w", "-e", "x"}));
+  EXPECT_NE(std::string(HostUsage()).find("  --watch "), std::string::npos);
+}
+
 TEST(HostOptions, RejectsWhatItDoesNotUnderstand) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"},
@@ -35,6 +44,8 @@ TEST(HostOptions, RejectsWhatItDoesNotUnderstand) {
       {"--screenshot", "5"},
       {"--screenshot", ":a"},
       {"--screenshot", "5:"},
+      {"--record"},
+      {"--record", "s.txt", "--fixed-tick", "16"},
       {"--"},
   };
   for (const auto& arguments : bad) {
@@ -43,16 +54,17 @@ TEST(HostOptions, RejectsWhatItDoesNotUnderstand) {
 }
 
 TEST(HostOptions, FilesNamedRelativelyAreTheStartingFoldersNotTheGames) {
-  HostOptions o =
-      ParseHostOptions({"--screenshot", "1:a.png", "--screenshot", "2:/abs/b.png", "--screenshot",
-                        "3:sub/c.png", "--input", "in.txt", "--lua-library", "lib/l.so"})
-          .options;
+  HostOptions o = ParseHostOptions({"--screenshot", "1:a.png", "--screenshot", "2:/abs/b.png",
+                                    "--screenshot", "3:sub/c.png", "--input", "in.txt",
+                                    "--lua-library", "lib/l.so", "--record", "rec/s.txt"})
+                      .options;
   AnchorHostFiles(o, "/home/p/work");
   EXPECT_EQ(o.screenshots[0].file, "/home/p/work/a.png");
   EXPECT_EQ(o.screenshots[1].file, "/abs/b.png");
   EXPECT_EQ(o.screenshots[2].file, "/home/p/work/sub/c.png");
   EXPECT_EQ(o.inputFile, "/home/p/work/in.txt");
   EXPECT_EQ(o.luaLibrary, "/home/p/work/lib/l.so");
+  EXPECT_EQ(o.recordFile, "/home/p/work/rec/s.txt");
 
   HostOptions none;
   AnchorHostFiles(none, "/home/p/work");

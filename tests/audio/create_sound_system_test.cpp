@@ -13,7 +13,9 @@ using sound_test::TempFolder;
 
 TEST(CreateSoundSystem, TakesTheSdlDeviceWhenOneOpens) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-  const std::unique_ptr<SoundSystem> sounds = CreateSoundSystem();
+  std::string noDevice;
+  const std::unique_ptr<SoundSystem> sounds = CreateSoundSystem(&noDevice);
+  EXPECT_EQ(noDevice, "");
   EXPECT_NE(dynamic_cast<SdlSoundSystem*>(sounds.get()), nullptr);
   EXPECT_TRUE(sounds->Init());
 }
@@ -22,8 +24,10 @@ TEST(CreateSoundSystem, FallsBackToSilenceWithoutADevice) {
   TempFolder folder;
   sound_test::CapturedLog log(folder);
   ScopedEnv driver("SDL_AUDIODRIVER", "no_such_sound_card");
-  const std::unique_ptr<SoundSystem> sounds = CreateSoundSystem();
+  std::string noDevice;
+  const std::unique_ptr<SoundSystem> sounds = CreateSoundSystem(&noDevice);
   ASSERT_NE(dynamic_cast<NullSoundSystem*>(sounds.get()), nullptr);
+  EXPECT_NE(noDevice.find("no_such_sound_card"), std::string::npos) << noDevice;
   EXPECT_EQ(log.Hints(), 1);
   EXPECT_NE(log.LastText().find("no_such_sound_card"), std::string::npos) << log.LastText();
   EXPECT_FALSE(sounds->Init());

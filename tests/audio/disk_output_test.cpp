@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -20,15 +19,7 @@ namespace {
 using sound_test::Ramp;
 using sound_test::ScopedEnv;
 using sound_test::TempFolder;
-
-// Generous bound for what takes milliseconds; reaching it fails the test.
-bool WaitFor(const std::function<bool()>& condition) {
-  for (int i = 0; i < 20000; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return condition();
-}
+using sound_test::WaitFor;
 
 struct Frame {
   float left;
@@ -160,28 +151,7 @@ TEST_F(DiskOutput, ControlsRacingTheDeviceNeverCorruptTheSound) {
   ASSERT_TRUE(
       sound_test::WriteSound(path, sound_test::kWavFloat, 44100, 2, 50000, sound_test::RampSample));
   sounds_->Start();
-  SoundSystem::Handle h = sounds_->StreamCreateFile(path);
-  for (int i = 0; i < 300; ++i) {
-    switch (i % 5) {
-      case 0:
-        sounds_->ChannelPlay(h, true);
-        break;
-      case 1:
-        sounds_->ChannelSetPosition(h, static_cast<uint64_t>(i) * 4 * 97);
-        break;
-      case 2:
-        sounds_->ChannelStop(h);
-        sounds_->ChannelPlay(h, false);
-        break;
-      case 3:
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-        break;
-      default:
-        ASSERT_TRUE(sounds_->StreamFree(h));
-        h = sounds_->StreamCreateFile(path);
-        sounds_->ChannelPlay(h, true);
-    }
-  }
+  const SoundSystem::Handle h = sound_test::HammerControls(*sounds_, path, 300);
   sounds_->ChannelSetPosition(h, 49000 * 4);
   const std::vector<Frame> heard = Heard({h});
   ASSERT_FALSE(heard.empty());

@@ -12,6 +12,7 @@
 
 namespace {
 
+using sound_test::Consecutive;
 using sound_test::Ramp;
 using sound_test::RampFrame;
 using sound_test::TempFolder;
@@ -52,12 +53,6 @@ class MixerTest : public testing::Test {
     return frames;
   }
 
-  static std::vector<int64_t> Run(int64_t first, int64_t count) {
-    std::vector<int64_t> frames;
-    for (int64_t i = 0; i < count; ++i) frames.push_back(first + i);
-    return frames;
-  }
-
   TempFolder folder_;
   std::string ramp_;
   Mixer mixer_;
@@ -71,7 +66,7 @@ TEST_F(MixerTest, PlaysTheFileFrameByFrame) {
   EXPECT_FALSE(mixer_.IsPlaying(h));
   ASSERT_TRUE(mixer_.Play(h, true));
   const std::vector<float> left = Mix(20000);
-  EXPECT_EQ(Frames(left), Run(0, 20000));
+  EXPECT_EQ(Frames(left), Consecutive(0, 20000));
   for (size_t i = 0; i < left.size(); i += 997) EXPECT_EQ(right_[i], -left[i]);
   EXPECT_EQ(mixer_.Position(h), 20000u);
 }
@@ -81,19 +76,19 @@ TEST_F(MixerTest, NothingIsHeardBeforePlayOrBeforeTheDecoderRan) {
   EXPECT_EQ(Frames(Mix(2000)), std::vector<int64_t>(2000, -1));
   mixer_.Play(h, true);
   EXPECT_EQ(Frames(Mix(1000, false)), std::vector<int64_t>(1000, -1));
-  EXPECT_EQ(Frames(Mix(1000)), Run(0, 1000));
+  EXPECT_EQ(Frames(Mix(1000)), Consecutive(0, 1000));
 }
 
 TEST_F(MixerTest, VolumeScalesEverySample) {
   const uint32_t h = mixer_.Open(ramp_);
   mixer_.SetVolume(h, 0.5f);
   mixer_.Play(h, true);
-  EXPECT_EQ(Frames(Mix(3000), 0.5f), Run(0, 3000));
+  EXPECT_EQ(Frames(Mix(3000), 0.5f), Consecutive(0, 3000));
   mixer_.SetVolume(h, 0.25f);
-  EXPECT_EQ(Frames(Mix(3000), 0.25f), Run(3000, 3000));
+  EXPECT_EQ(Frames(Mix(3000), 0.25f), Consecutive(3000, 3000));
   // Out of range clamps: above 1 is full volume, below 0 silence.
   mixer_.SetVolume(h, 7.0f);
-  EXPECT_EQ(Frames(Mix(100)), Run(6000, 100));
+  EXPECT_EQ(Frames(Mix(100)), Consecutive(6000, 100));
   mixer_.SetVolume(h, -1.0f);
   EXPECT_EQ(Frames(Mix(100)), std::vector<int64_t>(100, -1));
   mixer_.SetVolume(h, NAN);
@@ -136,7 +131,7 @@ TEST_F(MixerTest, StopHoldsThePositionAndPlayContinues) {
   EXPECT_EQ(Frames(Mix(1500)), std::vector<int64_t>(1500, -1));
   EXPECT_EQ(mixer_.Position(h), 5000u);
   mixer_.Play(h, false);
-  EXPECT_EQ(Frames(Mix(1500)), Run(5000, 1500));
+  EXPECT_EQ(Frames(Mix(1500)), Consecutive(5000, 1500));
 }
 
 TEST_F(MixerTest, RestartPlaysFromTheBeginning) {
@@ -144,13 +139,13 @@ TEST_F(MixerTest, RestartPlaysFromTheBeginning) {
   mixer_.Play(h, true);
   Mix(12000);
   mixer_.Play(h, true);
-  EXPECT_EQ(Frames(Mix(2000)), Run(0, 2000));
+  EXPECT_EQ(Frames(Mix(2000)), Consecutive(0, 2000));
   // The way the scripts stop a sound: stop, rewind, later play again.
   mixer_.Stop(h);
   mixer_.Seek(h, 0);
   Mix(1000);
   mixer_.Play(h, true);
-  EXPECT_EQ(Frames(Mix(2000)), Run(0, 2000));
+  EXPECT_EQ(Frames(Mix(2000)), Consecutive(0, 2000));
 }
 
 TEST_F(MixerTest, SeekMovesPlaybackPlayingOrNot) {
@@ -158,20 +153,20 @@ TEST_F(MixerTest, SeekMovesPlaybackPlayingOrNot) {
   mixer_.Play(h, true);
   Mix(1000);
   mixer_.Seek(h, 20000);
-  EXPECT_EQ(Frames(Mix(1000)), Run(20000, 1000));
+  EXPECT_EQ(Frames(Mix(1000)), Consecutive(20000, 1000));
   EXPECT_EQ(mixer_.Position(h), 21000u);
   mixer_.Stop(h);
   mixer_.Seek(h, 7);
   Mix(100);
   mixer_.Play(h, false);
-  EXPECT_EQ(Frames(Mix(100)), Run(7, 100));
+  EXPECT_EQ(Frames(Mix(100)), Consecutive(7, 100));
 }
 
 TEST_F(MixerTest, AStreamStopsAtItsEnd) {
   const uint32_t h = mixer_.Open(ramp_);
   mixer_.Seek(h, kRampFrames - 1500);
   mixer_.Play(h, false);
-  std::vector<int64_t> expected = Run(kRampFrames - 1500, 1500);
+  std::vector<int64_t> expected = Consecutive(kRampFrames - 1500, 1500);
   expected.resize(2500, -1);
   EXPECT_EQ(Frames(Mix(2500)), expected);
   EXPECT_FALSE(mixer_.IsPlaying(h));
@@ -182,7 +177,7 @@ TEST_F(MixerTest, AStreamStopsAtItsEnd) {
   EXPECT_EQ(Frames(Mix(100)), std::vector<int64_t>(100, -1));
   EXPECT_FALSE(mixer_.IsPlaying(h));
   mixer_.Play(h, true);
-  EXPECT_EQ(Frames(Mix(100)), Run(0, 100));
+  EXPECT_EQ(Frames(Mix(100)), Consecutive(0, 100));
   // A seek past the end lands at the end.
   mixer_.Seek(h, 1u << 30);
   EXPECT_EQ(Frames(Mix(100)), std::vector<int64_t>(100, -1));
@@ -203,7 +198,7 @@ TEST_F(MixerTest, CountlessSeeksNeverBringBackAnOldPositionOrEnd) {
     Mix(1);
   }
   mixer_.Play(h, false);
-  EXPECT_EQ(Frames(Mix(100)), Run(10000, 100));
+  EXPECT_EQ(Frames(Mix(100)), Consecutive(10000, 100));
   // Played to its end, then rewound as often before the next restart.
   mixer_.Seek(h, kRampFrames - 100);
   Mix(1000);
@@ -213,7 +208,7 @@ TEST_F(MixerTest, CountlessSeeksNeverBringBackAnOldPositionOrEnd) {
     Mix(1);
   }
   mixer_.Play(h, true);
-  EXPECT_EQ(Frames(Mix(100)), Run(0, 100));
+  EXPECT_EQ(Frames(Mix(100)), Consecutive(0, 100));
 }
 
 TEST_F(MixerTest, PauseHoldsEveryStreamAndStartContinues) {
@@ -238,7 +233,7 @@ TEST_F(MixerTest, FreeingAPlayingStreamIsSafeAndForgetsTheHandle) {
   mixer_.Play(b, true);
   Mix(1000);
   ASSERT_TRUE(mixer_.Free(a));
-  EXPECT_EQ(Frames(Mix(1000)), Run(1000, 1000));
+  EXPECT_EQ(Frames(Mix(1000)), Consecutive(1000, 1000));
   EXPECT_FALSE(mixer_.Exists(a));
   EXPECT_FALSE(mixer_.Free(a));
   EXPECT_FALSE(mixer_.Play(a, true));
@@ -335,7 +330,7 @@ TEST_F(MixerTest, SamplesThatAreNoNumbersPlayAsSilence) {
   mixer_.SetVolume(silent, 0.0f);
   mixer_.Play(a, true);
   mixer_.Play(silent, true);
-  std::vector<int64_t> expected = Run(0, 400);
+  std::vector<int64_t> expected = Consecutive(0, 400);
   std::fill(expected.begin() + 100, expected.begin() + 300, -1);
   EXPECT_EQ(Frames(Mix(400)), expected);
   for (int i = 100; i < 300; ++i) ASSERT_EQ(right_[i], 0.0f) << i;
@@ -356,7 +351,7 @@ TEST_F(MixerTest, ATruncatedFilePlaysWhatItHasAndEnds) {
   EXPECT_GT(present, kRampFrames / 2 - 100);
   EXPECT_LT(present, kRampFrames / 2);
   mixer_.Play(h, true);
-  std::vector<int64_t> expected = Run(0, present);
+  std::vector<int64_t> expected = Consecutive(0, present);
   expected.resize(kRampFrames, -1);
   EXPECT_EQ(Frames(Mix(kRampFrames)), expected);
   EXPECT_FALSE(mixer_.IsPlaying(h));

@@ -7,6 +7,7 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/posix/posix_clock.h"
@@ -21,6 +23,7 @@
 #include "platform/posix/posix_system_queries.h"
 #include "ports/file_system.h"
 #include "ports/ports.h"
+#include "ports/sound_system.h"
 #include "support/log_engine.h"
 
 namespace sound_test {
@@ -74,6 +77,13 @@ inline int64_t RampFrame(float left, float volume = 1.0f) {
   return std::llround(left / volume / kRampStep) - 1;
 }
 
+// The frame numbers first, first + 1, ... of `count` frames in a row.
+inline std::vector<int64_t> Consecutive(int64_t first, int64_t count) {
+  std::vector<int64_t> frames;
+  for (int64_t i = 0; i < count; ++i) frames.push_back(first + i);
+  return frames;
+}
+
 inline SampleFunction Sine(double frequency, int rate, float amplitude) {
   return [=](int64_t frame, int) {
     return amplitude * static_cast<float>(std::sin(2.0 * M_PI * frequency * frame / rate));
@@ -82,6 +92,45 @@ inline SampleFunction Sine(double frequency, int rate, float amplitude) {
 
 inline SampleFunction Constant(float value) {
   return [=](int64_t, int) { return value; };
+}
+
+// For what the sound threads do in milliseconds, with a generous bound;
+// reaching it fails the test.
+inline bool WaitFor(const std::function<bool()>& condition) {
+  for (int i = 0; i < 20000; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return condition();
+}
+
+// Restarts, seeks, stops and frees in quick succession, as a script gone
+// wild might; answers the stream left at the end, playing.
+inline SoundSystem::Handle HammerControls(SoundSystem& sounds, const std::string& path,
+                                          int rounds) {
+  SoundSystem::Handle h = sounds.StreamCreateFile(path);
+  for (int i = 0; i < rounds; ++i) {
+    switch (i % 5) {
+      case 0:
+        sounds.ChannelPlay(h, true);
+        break;
+      case 1:
+        sounds.ChannelSetPosition(h, static_cast<uint64_t>(i) * 4 * 97);
+        break;
+      case 2:
+        sounds.ChannelStop(h);
+        sounds.ChannelPlay(h, false);
+        break;
+      case 3:
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        break;
+      default:
+        EXPECT_TRUE(sounds.StreamFree(h));
+        h = sounds.StreamCreateFile(path);
+        sounds.ChannelPlay(h, true);
+    }
+  }
+  return h;
 }
 
 // A folder of its own under the test temp folder, removed afterwards.

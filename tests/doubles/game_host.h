@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <sstream>
@@ -30,9 +31,11 @@
 #include "render/zun_surface_engine.h"
 #include "script/lua_api.h"
 #include "script/t_my_lua.h"
+#include "services/main_form_script_class.h"
 #include "support/log_engine.h"
 
-// The game as the entry runs it, over doubles: a program folder of its own
+// The game as the entry runs it, over doubles: the main form publishing the
+// script functions of the services layer, a program folder of its own
 // on disk (real files, real current directory), the game application object
 // with its window on a FakeWindowSystem, devices from RecordingSystems,
 // sound on a RecordingSoundSystem, links on a RecordingShell, a ManualClock
@@ -143,9 +146,11 @@ class GameHost {
 
   // --- the game ---
   // The entry's steps up to the message loop: the game's own arguments, then
-  // Create_ (window, FormCreate, the scripts' start-up with A_Init).
+  // Create_ (window, FormCreate, the scripts' start-up with A_Init), with
+  // beforeCreate run on the new application object just before Create_.
   // The adapter shows the window system's desktop, which is among its modes.
-  gfx::HResult Start(const std::vector<std::string>& arguments = {}) {
+  gfx::HResult Start(const std::vector<std::string>& arguments = {},
+                     const std::function<void(CD3DGame&)>& beforeCreate = {}) {
     graphics.setup.desktop = window.desktop;
     bool listed = false;
     for (const gfx::DisplayMode& mode : graphics.setup.modes)
@@ -154,7 +159,9 @@ class GameHost {
     if (!listed) graphics.setup.modes.push_back(window.desktop);
     const GameArguments parsed = ParseGameArguments(arguments);
     game_ = std::make_unique<CD3DGame>();
+    game_->Form().ScriptFunctions = &MainFormScriptClass();
     ApplyGameArguments(*game_, parsed, arguments, program);
+    if (beforeCreate) beforeCreate(*game_);
     return game_->Create_(parsed.windowX, parsed.windowY);
   }
   CD3DGame& game() { return *game_; }

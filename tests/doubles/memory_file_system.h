@@ -49,6 +49,8 @@ class MemoryFileSystem : public FileSystem {
     files[Key(path)] = std::string(bytes);
     return true;
   }
+  // Writes in memory are never cut short.
+  std::vector<std::string> RemoveInterruptedWrites(const std::string&) override { return {}; }
   bool AppendFile(const std::string& path, std::string_view bytes) override {
     files[Key(path)].append(bytes);
     return true;
@@ -57,6 +59,9 @@ class MemoryFileSystem : public FileSystem {
     Trace("CreateDirectories " + path);
     directories.insert(Key(path));
     return true;
+  }
+  bool CanWriteIn(const std::string& folder) override {
+    return DirectoryExists(folder) && readOnly.count(Key(folder)) == 0;
   }
   bool CopyFile(const std::string& from, const std::string& to) override {
     Trace("CopyFile " + from);
@@ -73,6 +78,7 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, std::string> files;
   std::map<std::string, int> reads;
   std::set<std::string> directories;
+  std::set<std::string> readOnly;  // folders CanWriteIn says no to
   bool traceWrites = false;
 
  private:

@@ -3,11 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -35,7 +38,8 @@ std::string NameOf(const std::string& assignment) {
 }
 
 std::vector<std::string> ChildEnvironment(const fs::path& home, const fs::path& dataHome,
-                                          const std::vector<std::string>& extra) {
+                                          const std::vector<std::string>& extra,
+                                          const std::vector<std::string>& unset) {
   std::vector<std::string> variables;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
@@ -53,7 +57,36 @@ std::vector<std::string> ChildEnvironment(const fs::path& home, const fs::path& 
     std::erase_if(variables, [&](const std::string& v) { return NameOf(v) == NameOf(assignment); });
     variables.push_back(assignment);
   }
+  for (const std::string& name : unset)
+    std::erase_if(variables, [&](const std::string& v) { return NameOf(v) == name; });
   return variables;
+}
+
+// The user a child runs as when root would write anywhere.
+struct Unprivileged {
+  uid_t uid = 0;
+  gid_t gid = 0;
+};
+
+std::optional<Unprivileged> UnprivilegedIfRoot() {
+  if (::geteuid() != 0) return std::nullopt;
+  const passwd* nobody = ::getpwnam("nobody");
+  if (nobody == nullptr) throw std::runtime_error("there is no user nobody to run as");
+  return Unprivileged{nobody->pw_uid, nobody->pw_gid};
+}
+
+void GiveTo(const fs::path& folder, const Unprivileged& user) {
+  if (::chown(folder.c_str(), user.uid, user.gid) != 0) throw std::runtime_error("chown failed");
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+    if (::lchown(entry.path().c_str(), user.uid, user.gid) != 0)
+      throw std::runtime_error("chown failed");
+}
+
+void SetWritable(const fs::path& folder, bool writable) {
+  const fs::perm_options how = writable ? fs::perm_options::add : fs::perm_options::remove;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+    if (!entry.is_symlink()) fs::permissions(entry.path(), fs::perms::owner_write, how);
+  fs::permissions(folder, fs::perms::owner_write, how);
 }
 
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
@@ -63,19 +96,62 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   return pointers;
 }
 
+// Between reads of the child's output: stops and continues it to play a
+// slower machine, and ends it once the caller's condition holds.
+class Supervisor {
+ public:
+  Supervisor(pid_t child, const RunOptions& options) : child_(child), options_(options) {}
+
+  // How long the child may be left alone now.
+  std::chrono::milliseconds Slice() const {
+    if (closed_ || !options_.pace) return options_.closeWhen && !closed_ ? kCheck : kForever;
+    return std::chrono::milliseconds(stopped_ ? options_.pace->second : options_.pace->first);
+  }
+
+  void Step() {
+    if (closed_) return;
+    if (options_.closeWhen && options_.closeWhen()) {
+      closed_ = true;
+      if (stopped_) ::kill(child_, SIGCONT);
+      ::kill(child_, SIGTERM);
+      return;
+    }
+    if (!options_.pace) return;
+    stopped_ = !stopped_;
+    ::kill(child_, stopped_ ? SIGSTOP : SIGCONT);
+  }
+
+ private:
+  static constexpr std::chrono::milliseconds kCheck{100};
+  static constexpr std::chrono::milliseconds kForever{24 * 3600 * 1000};
+
+  pid_t child_;
+  const RunOptions& options_;
+  bool stopped_ = false;
+  bool closed_ = false;
+};
+
 // Reads both pipes until they close or the deadline passes.
 bool Drain(int outFd, int errFd, std::chrono::steady_clock::time_point deadline, std::string& out,
-           std::string& err) {
+           std::string& err, Supervisor& supervisor) {
   pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
   std::string* sinks[2] = {&out, &err};
   int open = 2;
+  auto nextStep = std::chrono::steady_clock::now() + supervisor.Slice();
   while (open > 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= nextStep) {
+      supervisor.Step();
+      nextStep = now + supervisor.Slice();
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
     if (left.count() <= 0) return false;
-    const int ready = ::poll(fds, 2, static_cast<int>(left.count()));
+    const auto wait =
+        std::min(left, std::chrono::duration_cast<std::chrono::milliseconds>(nextStep - now));
+    const int ready = ::poll(fds, 2, static_cast<int>(wait.count()));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
+    if (ready < 0) return false;
+    if (ready == 0) continue;
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
       char buffer[4096];
@@ -125,7 +201,12 @@ RunResult GameRun::Run(const RunOptions& options) const {
   const char* binary = std::getenv("QV_BINARY");
   if (binary == nullptr || *binary == '\0') binary = QV_BINARY_PATH;
 
-  std::vector<std::string> args = {binary, "--game-dir", gameDir_.string(), "--fixed-tick", "16"};
+  std::vector<std::string> args = {binary, "--game-dir", gameDir_.string()};
+  if (options.fixedTick) {
+    args.push_back("--fixed-tick");
+    args.push_back("16");
+  }
+  args.insert(args.end(), options.hostArguments.begin(), options.hostArguments.end());
   if (options.frames > 0) {
     args.push_back("--frames");
     args.push_back(std::to_string(options.frames));
@@ -141,7 +222,21 @@ RunResult GameRun::Run(const RunOptions& options) const {
     args.push_back(std::to_string(frame) + ":" + (work_ / file).string());
   }
   args.insert(args.end(), options.gameArguments.begin(), options.gameArguments.end());
-  std::vector<std::string> environment = ChildEnvironment(home_, dataHome_, options.environment);
+  std::vector<std::string> environment =
+      ChildEnvironment(home_, dataHome_, options.environment, options.unset);
+
+  std::optional<Unprivileged> runAs;
+  if (options.readOnlyGame) {
+    runAs = UnprivilegedIfRoot();
+    if (runAs) {
+      fs::permissions(work_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+      GiveTo(home_, *runAs);
+      GiveTo(dataHome_, *runAs);
+    } else {
+      SetWritable(gameDir_, false);
+    }
+  }
 
   int outPipe[2], errPipe[2];
   if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0)
@@ -156,6 +251,9 @@ RunResult GameRun::Run(const RunOptions& options) const {
     ::dup2(outPipe[1], STDOUT_FILENO);
     ::dup2(errPipe[1], STDERR_FILENO);
     if (::chdir(workDir.c_str()) != 0) ::_exit(126);
+    if (runAs &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(runAs->gid) != 0 || ::setuid(runAs->uid) != 0))
+      ::_exit(125);
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
@@ -165,7 +263,8 @@ RunResult GameRun::Run(const RunOptions& options) const {
   RunResult result;
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
-  if (!Drain(outPipe[0], errPipe[0], deadline, result.out, result.err)) {
+  Supervisor supervisor(pid, options);
+  if (!Drain(outPipe[0], errPipe[0], deadline, result.out, result.err, supervisor)) {
     result.timedOut = true;
     ::kill(pid, SIGKILL);
   }
@@ -175,6 +274,7 @@ RunResult GameRun::Run(const RunOptions& options) const {
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (!result.timedOut && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  if (options.readOnlyGame && !runAs) SetWritable(gameDir_, true);
   return result;
 }
 

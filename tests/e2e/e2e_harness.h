@@ -6,6 +6,7 @@
 #include <concepts>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -30,12 +31,56 @@ struct RunOptions {
     screenshots.emplace_back(frame, std::move(file));
     return *this;
   }
+  // NAME is not set for the child at all.
+  RunOptions& Unset(std::string name) {
+    unset.push_back(std::move(name));
+    return *this;
+  }
+  // The game folder cannot be written by the child, as an installed game
+  // cannot by its player: run as root, the child runs as the user "nobody"
+  // (root writes anywhere, whatever the permissions say), with its own
+  // folders handed to that user; otherwise the folder's write permissions
+  // are taken away for the run. Screenshots cannot be written then.
+  RunOptions& ReadOnlyGame() {
+    readOnlyGame = true;
+    return *this;
+  }
+  // A host option of its own ("--record", FILE).
+  RunOptions& Host(std::string option, std::string value) {
+    hostArguments.push_back(std::move(option));
+    hostArguments.push_back(std::move(value));
+    return *this;
+  }
+  // Time as it runs, instead of --fixed-tick 16.
+  RunOptions& RealTime() {
+    fixedTick = false;
+    return *this;
+  }
+  // A slower machine than this one: the game runs for runMs, is stopped for
+  // stopMs, and so on, while real time goes on.
+  RunOptions& Pace(int runMs, int stopMs) {
+    pace = {runMs, stopMs};
+    return *this;
+  }
+  // Once `done` holds (asked now and then while the game runs), the game is
+  // ended as the desktop ends a program, with SIGTERM, which the window
+  // system takes for the player closing the window.
+  RunOptions& CloseWhen(std::function<bool()> done) {
+    closeWhen = std::move(done);
+    return *this;
+  }
 
   std::vector<std::string> gameArguments;                     // the game's own ("-w", "-e", ...)
   uint32_t frames = 10;                                       // 0: no --frames
   std::string input;                                          // --input file content; empty: none
   std::vector<std::pair<uint32_t, std::string>> screenshots;  // frame, file name in the work folder
   std::vector<std::string> environment;                       // extra NAME=VALUE entries
+  std::vector<std::string> unset;                             // names left out
+  bool readOnlyGame = false;
+  std::vector<std::string> hostArguments;  // more host options
+  bool fixedTick = true;
+  std::optional<std::pair<int, int>> pace;  // ms running, ms stopped
+  std::function<bool()> closeWhen;
   int timeoutSeconds = 60;
 };
 

@@ -87,28 +87,33 @@ struct QuietEndCase {
   const char* name;
   const char* game;
   std::vector<std::string> arguments;
+  bool saysNoGame;  // else stderr stays empty
 };
 
 class QuietEnd : public testing::TestWithParam<QuietEndCase> {};
 
-// Ends before any frame: exit code 0, nothing for the player to see, no
-// callback run and no data folder made.
-TEST_P(QuietEnd, ExitsWithZeroAndSaysNothing) {
+// Ends before any frame: exit code 0, no callback run and no data folder
+// made. A folder without a game says so; "-s" alone is silent.
+TEST_P(QuietEnd, ExitsWithZeroBeforeAnyFrame) {
   const QuietEndCase& c = GetParam();
   GameRun run(TestGame(c.game));
   const RunResult result = run.Run(RunOptions(c.arguments, 5));
   EXPECT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.err, "");
+  if (c.saysNoGame) {
+    EXPECT_EQ(result.err.rfind("quorvantix: no game in " + run.GameDir().string() + ": ", 0), 0u)
+        << result.err;
+  } else {
+    EXPECT_EQ(result.err, "");
+  }
   EXPECT_FALSE(std::filesystem::exists(run.Work() / "xdg-data" / "Tessarine"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, QuietEnd,
-                         testing::Values(QuietEndCase{"missing_bundle", "no_bundle", {"-w"}},
-                                         QuietEndCase{"scene_without_name", "lifecycle", {"-s"}}),
-                         [](const testing::TestParamInfo<QuietEndCase>& info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuietEnd,
+    testing::Values(QuietEndCase{"missing_bundle", "no_bundle", {"-w"}, true},
+                    QuietEndCase{"scene_without_name", "lifecycle", {"-s"}, false}),
+    [](const testing::TestParamInfo<QuietEndCase>& info) { return info.param.name; });
 
 TEST(Startup, DataFolderHoldsTheLogTheParametersAndTheProfile) {
   GameRun run(TestGame("lifecycle"));

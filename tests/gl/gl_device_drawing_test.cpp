@@ -32,11 +32,11 @@ TEST_P(GlBlendTest, PictureBlendsOverTheBackground) {
         .additive = c.additive});
   device_->EndScene();
   const glp::FrameImage frame = Frame();
-  // The quad is inset by half a pixel: it covers 7 x 7 pixels from (10, 10).
-  for (const auto& [x, y] : {std::pair{10, 10}, std::pair{13, 13}, std::pair{16, 16}}) {
+  // The quad is inset by half a pixel: it covers 7 x 7 pixels from (11, 11).
+  for (const auto& [x, y] : {std::pair{11, 11}, std::pair{14, 14}, std::pair{17, 17}}) {
     EXPECT_TRUE(Near(At(frame, x, y), c.expected)) << x << "," << y;
   }
-  for (const auto& [x, y] : {std::pair{9, 10}, std::pair{17, 13}, std::pair{13, 17}}) {
+  for (const auto& [x, y] : {std::pair{10, 11}, std::pair{18, 14}, std::pair{14, 18}}) {
     EXPECT_TRUE(Near(At(frame, x, y), c.background & 0xFFFFFF)) << x << "," << y;
   }
 }
@@ -67,10 +67,11 @@ TEST_F(GlDrawingTest, ColorPowerShowsTheFlatFactorColourInTheAlphaShape) {
         .world = Translation(10, 10),
         .colorPowerFactor = 0x007F0000});
   const glp::FrameImage frame = Frame();
-  EXPECT_TRUE(Near(At(frame, 10, 12), 0x7F0000));
-  EXPECT_TRUE(Near(At(frame, 13, 16), 0x7F0000));
-  EXPECT_TRUE(Near(At(frame, 14, 12), 0x0000FF));
-  EXPECT_TRUE(Near(At(frame, 16, 16), 0x0000FF));
+  // Pixels 11 to 17 sample the texels at their left edges 1 to 7.
+  EXPECT_TRUE(Near(At(frame, 11, 12), 0x7F0000));
+  EXPECT_TRUE(Near(At(frame, 13, 17), 0x7F0000));
+  EXPECT_TRUE(Near(At(frame, 15, 12), 0x0000FF));
+  EXPECT_TRUE(Near(At(frame, 17, 17), 0x0000FF));
 }
 
 TEST_F(GlDrawingTest, ClippedPartShowsExactlyThoseTexels) {
@@ -84,14 +85,17 @@ TEST_F(GlDrawingTest, ClippedPartShowsExactlyThoseTexels) {
   device_->Clear(gfx::kClearTarget, kBlue, 1.0f, 0);
   Draw({.texture = texture.get(), .buffer = buffer.get(), .world = Translation(20, 20)});
   const glp::FrameImage frame = Frame();
+  // Pixels 21 to 25 sample the part at the left and top edges of its
+  // texels 5 to 9 and 3 to 7.
   for (uint32_t j = 0; j < 5; ++j) {
     for (uint32_t i = 0; i < 5; ++i) {
-      const uint32_t expected = ((4 + i) * 16) << 16 | ((2 + j) * 16) << 8;
-      EXPECT_TRUE(Near(At(frame, 20 + i, 20 + j), expected, 0)) << i << "," << j;
+      const uint32_t expected = ((5 + i) * 16) << 16 | ((3 + j) * 16) << 8;
+      EXPECT_TRUE(Near(At(frame, 21 + i, 21 + j), expected, 0)) << i << "," << j;
     }
   }
-  EXPECT_TRUE(Near(At(frame, 25, 22), 0x0000FF, 0));
-  EXPECT_TRUE(Near(At(frame, 22, 25), 0x0000FF, 0));
+  EXPECT_TRUE(Near(At(frame, 20, 22), 0x0000FF, 0));
+  EXPECT_TRUE(Near(At(frame, 26, 22), 0x0000FF, 0));
+  EXPECT_TRUE(Near(At(frame, 22, 26), 0x0000FF, 0));
 }
 
 TEST_F(GlDrawingTest, LinearFilterBlendsNeighbouringTexelsWhenMagnified) {
@@ -140,6 +144,41 @@ TEST_F(GlDrawingTest, RotatedQuadTurnsAboutItsPivot) {
   EXPECT_TRUE(Near(At(frame, 26, 33), 0xFF0000));
   EXPECT_TRUE(Near(At(frame, 22, 33), 0x00FF00));
   EXPECT_TRUE(Near(At(frame, 23, 31), 0x00FF00));
+}
+
+TEST_F(GlDrawingTest, APictureFramedByLinesMeetsThemOnEverySide) {
+  // A picture of 8 x 6 at (20, 10) and its frame as the game's author drew
+  // it: lines along x = 20 and 28, y = 10 and 16.
+  auto texture = Solid(0xFFFF0000, 8, 6);
+  auto picture = Buffer(PictureQuad(0, 0, 8, 6, 8, 6));
+  const uint32_t white = 0xFFFFFFFF;
+  auto frame = Buffer({{20, 10, 1, white, 0, 0},
+                       {28, 10, 1, white, 0, 0},
+                       {28, 16, 1, white, 0, 0},
+                       {20, 16, 1, white, 0, 0},
+                       {20, 10, 1, white, 0, 0}});
+  device_->Clear(gfx::kClearTarget, 0xFF000000, 1.0f, 0);
+  Draw({.texture = texture.get(), .buffer = picture.get(), .world = Translation(20, 10)});
+  device_->SetTexture(0, nullptr);
+  device_->SetStreamSource(0, frame.get(), 0, sizeof(gfx::Vertex));
+  ASSERT_EQ(device_->DrawPrimitive(gfx::PrimitiveType::LineStrip, 0, 4), gfx::kOk);
+  const glp::FrameImage image = Frame();
+  // The lines take columns 20 and 28 and rows 10 and 16; the picture fills
+  // everything between them, with neither gap nor overlap.
+  for (int y = 11; y <= 15; ++y) {
+    EXPECT_EQ(At(image, 20, y), 0xFFFFFFu) << y;
+    EXPECT_EQ(At(image, 21, y), 0xFF0000u) << y;
+    EXPECT_EQ(At(image, 27, y), 0xFF0000u) << y;
+    EXPECT_EQ(At(image, 28, y), 0xFFFFFFu) << y;
+    EXPECT_EQ(At(image, 29, y), 0u) << y;
+  }
+  for (int x = 21; x <= 27; ++x) {
+    EXPECT_EQ(At(image, x, 10), 0xFFFFFFu) << x;
+    EXPECT_EQ(At(image, x, 11), 0xFF0000u) << x;
+    EXPECT_EQ(At(image, x, 15), 0xFF0000u) << x;
+    EXPECT_EQ(At(image, x, 16), 0xFFFFFFu) << x;
+    EXPECT_EQ(At(image, x, 17), 0u) << x;
+  }
 }
 
 TEST_F(GlDrawingTest, LinesAndFilledRectanglesCoverTheirPixels) {
@@ -389,6 +428,31 @@ TEST_F(GlDrawingTest, LegacyContextDrawsTheSamePixels) {
   ASSERT_EQ(core.argb.size(), legacy.argb.size());
   for (size_t i = 0; i < core.argb.size(); ++i) {
     ASSERT_TRUE(Near(core.argb[i], legacy.argb[i], 1)) << "pixel " << i;
+  }
+}
+
+TEST_F(GlDrawingTest, AMillionPointPolygonDrawsWhatIsVisible) {
+  // As the engine draws a polygon: one line per edge from one buffer. The
+  // edges run along row 10 far beyond both sides of the back buffer.
+  constexpr int kPoints = 1000000;
+  auto buffer = device_->CreateVertexBuffer(2 * sizeof(gfx::Vertex), gfx::kFvfXyzDiffuseTex1);
+  device_->Clear(gfx::kClearTarget, 0xFF000000, 1.0f, 0);
+  device_->SetTexture(0, nullptr);
+  device_->SetRenderState(gfx::RenderState::Lighting, 0);
+  device_->SetFVF(gfx::kFvfXyzDiffuseTex1);
+  device_->SetStreamSource(0, buffer.get(), 0, sizeof(gfx::Vertex));
+  for (int i = 0; i < kPoints; ++i) {
+    const float x = static_cast<float>(i - kPoints / 2) * 0.5f;
+    gfx::Vertex* v = buffer->Lock();
+    v[0] = {x, 10, 1, 0xFFFFFFFF, 0, 0};
+    v[1] = {x + 0.5f, 10, 1, 0xFFFFFFFF, 0, 0};
+    buffer->Unlock();
+    ASSERT_EQ(device_->DrawPrimitive(gfx::PrimitiveType::LineStrip, 0, 1), gfx::kOk);
+  }
+  const glp::FrameImage frame = Frame();
+  for (int x = 0; x < kSize; ++x) {
+    EXPECT_EQ(At(frame, x, 10), 0xFFFFFFu) << x;
+    EXPECT_EQ(At(frame, x, 11), 0u) << x;
   }
 }
 

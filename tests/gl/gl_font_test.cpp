@@ -1,6 +1,7 @@
 #include "platform/gl/gl_font.h"
 
 #include "gl_test_fixture.h"
+#include "platform/gl/game_text_reader.h"
 
 namespace {
 
@@ -120,18 +121,35 @@ TEST_F(GlFontTest, TextLeavesTheDeviceStateAsItWas) {
 
 TEST_F(GlFontTest, TextBeyondTheGlyphAtlasStillDraws) {
   const glp::FrameImage before = Text("Hello", 10, 20, 0xFFFFFFFF);
-  // Two thousand different code points: more glyphs than one atlas holds.
-  std::string many;
-  for (char32_t point = 0x4E00; point < 0x4E00 + 2000; ++point) {
-    many += static_cast<char>(0xE0 | (point >> 12));
-    many += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    many += static_cast<char>(0x80 | (point & 0x3F));
-    if (point % 40 == 0) many += '\n';
-  }
+  // Two thousand different code points, all shown: more glyphs than one
+  // atlas holds.
   device_->Clear(gfx::kClearTarget, 0xFF000000, 1.0f, 0);
-  font_->DrawText(many, 0, 0, 0xFFFFFFFF);
+  for (char32_t start = 0x4E00; start < 0x4E00 + 2000; start += 20) {
+    std::string line;
+    for (char32_t point = start; point < start + 20; ++point) {
+      if (point % 7 == 0) line += '\n';
+      line += static_cast<char>(0xE0 | (point >> 12));
+      line += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+      line += static_cast<char>(0x80 | (point & 0x3F));
+    }
+    font_->DrawText(line, 0, 0, 0xFFFFFFFF);
+  }
   EXPECT_GT(InkBox(Frame()).count, 1000);
   EXPECT_EQ(Text("Hello", 10, 20, 0xFFFFFFFF).argb, before.argb);
+}
+
+TEST_F(GlFontTest, ShowsOnlyWhatReachesTheBackBufferOfAnyText) {
+  // Megabytes of text in lines too long and too many for the back buffer:
+  // what shows is the first lines' beginnings, drawn as a short text is.
+  std::string huge;
+  for (int line = 0; line < 40000; ++line) huge += std::string(200, 'W') + "\n";
+  const glp::FrameImage start = Text("WWWWWWWWWW\nWWWWWWWWWW\nWWWWWWWWWW\nWWW", 0, 0, 0xFFFFFFFF);
+  const glp::FrameImage shown = Text(huge, 0, 0, 0xFFFFFFFF);
+  EXPECT_EQ(shown.argb, start.argb);
+  // The same from far left and above: whatever lies outside costs no
+  // memory and shows nothing.
+  EXPECT_EQ(InkBox(Text(huge, -2000000000, 0, 0xFFFFFFFF)).count, 0);
+  EXPECT_EQ(InkBox(Text(huge, 0, -2000000000, 0xFFFFFFFF)).count, 0);
 }
 
 TEST(GlGameTextTest, DecodesUtf8OrWindows1252) {
@@ -144,7 +162,27 @@ TEST(GlGameTextTest, DecodesUtf8OrWindows1252) {
       {"", U""},
   };
   for (const auto& [text, expected] : cases) {
-    EXPECT_EQ(glp::DecodeGameText(text), expected) << text;
+    glp::GameTextReader reader(text);
+    std::u32string decoded;
+    for (char32_t point = 0; reader.Next(point);) decoded += point;
+    EXPECT_EQ(decoded, expected) << text;
+  }
+}
+
+TEST(GlGameTextTest, SkipsToTheNextLineInEitherEncoding) {
+  for (const std::string text : {"ab\ncd\n\xC3\xA9", "ab\ncd\n\xE9\x80"}) {
+    glp::GameTextReader reader(text);
+    char32_t point = 0;
+    ASSERT_TRUE(reader.Next(point));
+    EXPECT_EQ(point, U'a');
+    ASSERT_TRUE(reader.SkipLine());
+    ASSERT_TRUE(reader.Next(point));
+    EXPECT_EQ(point, U'c');
+    ASSERT_TRUE(reader.SkipLine());
+    ASSERT_TRUE(reader.Next(point));
+    EXPECT_EQ(point, U'\u00E9');
+    EXPECT_FALSE(reader.SkipLine());
+    EXPECT_FALSE(reader.Next(point));
   }
 }
 

@@ -9,7 +9,19 @@
 
 namespace {
 
-using GlSystemTest = GlDeviceTest;
+class GlSystemTest : public GlDeviceTest {
+ protected:
+  // The fixture's device closed; a window of that size that the window
+  // system double hands out.
+  void OwnWindow(const char* title, int width, int height) {
+    Close();
+    window_ = SDL_CreateWindow(title, 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    gameWindow_.sdl = window_;
+    windows_.gameWindow = &gameWindow_;
+  }
+
+  FakeWindowSystem windows_;
+};
 
 TEST_F(GlSystemTest, OneAdapterWithTheDesktopModeInThirtyTwoBits) {
   EXPECT_EQ(system_->GetAdapterCount(), 1u);
@@ -45,12 +57,8 @@ TEST_F(GlSystemTest, VideoMemoryQueryAnswersWithOrWithoutACurrentContext) {
 }
 
 TEST_F(GlSystemTest, InstalledFactoryMakesSystemsForTheGameWindow) {
-  Close();
-  window_ = SDL_CreateWindow("factory", 0, 0, 48, 32, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  gameWindow_.sdl = window_;
-  FakeWindowSystem windows;
-  windows.gameWindow = &gameWindow_;
-  GlGraphics graphics(windows);
+  OwnWindow("factory", 48, 32);
+  GlGraphics graphics(windows_);
   ScopedPorts ports({.graphics = &graphics});
   std::unique_ptr<gfx::System> system = gfx::CreateSystem();
   ASSERT_NE(system, nullptr);
@@ -63,6 +71,21 @@ TEST_F(GlSystemTest, InstalledFactoryMakesSystemsForTheGameWindow) {
   const glp::FrameImage frame = dynamic_cast<glp::GlDevice&>(*device).PresentedFrame();
   EXPECT_EQ(frame.width, 48);
   EXPECT_EQ(frame.height, 32);
+}
+
+TEST_F(GlSystemTest, TheContextOfAnEarlyMemoryQueryGoesToTheFirstDevice) {
+  OwnWindow("spare", 48, 32);
+  GlGraphics graphics(windows_);
+  // As the engine sets up a device: one system asks, another creates.
+  graphics.CreateSystem()->QueryVideoMemory();
+  const SDL_GLContext queried = SDL_GL_GetCurrentContext();
+  ASSERT_NE(queried, nullptr);
+  gfx::PresentParameters params;
+  params.windowed = true;
+  std::unique_ptr<gfx::Device> device;
+  ASSERT_EQ(graphics.CreateSystem()->CreateDevice(0, nullptr, params, device), gfx::kOk);
+  device->Present();
+  EXPECT_EQ(SDL_GL_GetCurrentContext(), queried);
 }
 
 TEST_F(GlSystemTest, ResetMakesANewBackBufferAndRestoresDefaultStates) {

@@ -26,23 +26,28 @@ class GlDeviceTest : public ::testing::Test {
   void SetUp() override { Open(kSize, kSize); }
   void TearDown() override { Close(); }
 
-  // Any context version, or exactly the one given.
-  void Open(int width, int height, std::optional<glp::ContextVersion> version = std::nullopt) {
+  // Any context version, or exactly the one given. The window has the back
+  // buffer's size unless another is given (then the device draws offscreen).
+  void Open(int width, int height, std::optional<glp::ContextVersion> version = std::nullopt,
+            int windowWidth = 0, int windowHeight = 0) {
     if (SDL_getenv("SDL_VIDEODRIVER") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << "SDL video: " << SDL_GetError();
-    window_ =
-        SDL_CreateWindow("gl test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    window_ = SDL_CreateWindow("gl test", 0, 0, windowWidth > 0 ? windowWidth : width,
+                               windowHeight > 0 ? windowHeight : height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_NE(window_, nullptr) << "no SDL window for OpenGL: " << SDL_GetError();
     gameWindow_.sdl = window_;
-    system_ = std::make_unique<glp::GlSystem>(&gameWindow_);
+    // Tests look at every frame they present.
+    system_ = std::make_unique<glp::GlSystem>(&gameWindow_, glp::FrameReadback::On);
     gfx::PresentParameters params;
     params.backBufferWidth = static_cast<uint32_t>(width);
     params.backBufferHeight = static_cast<uint32_t>(height);
     params.backBufferFormat = gfx::Format::X8R8G8B8;
     params.windowed = true;
     params.deviceWindow = &gameWindow_;
-    const gfx::HResult created = version ? glp::GlDevice::Create(window_, params, *version, device_)
-                                         : system_->CreateDevice(0, &gameWindow_, params, device_);
+    const gfx::HResult created =
+        version ? glp::GlDevice::Create(window_, params, *version, glp::FrameReadback::On, device_)
+                : system_->CreateDevice(0, &gameWindow_, params, device_);
     ASSERT_EQ(created, gfx::kOk) << "no OpenGL device could be created on the \""
                                  << SDL_GetCurrentVideoDriver()
                                  << "\" video driver; these tests need Mesa (llvmpipe) with EGL: "

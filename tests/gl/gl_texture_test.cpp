@@ -82,7 +82,7 @@ TEST_P(GlQuantisationTest, SixteenBitFormatHoldsAndDrawsFourBitsPerChannel) {
   device_->SetStreamSource(0, buffer.get(), 0, sizeof(gfx::Vertex));
   device_->SetTransform(gfx::TransformType::World, Translation(5, 5));
   device_->DrawPrimitive(gfx::PrimitiveType::TriangleStrip, 0, 2);
-  EXPECT_TRUE(Near(At(Frame(), 5, 5), c.drawn, 0));
+  EXPECT_TRUE(Near(At(Frame(), 6, 6), c.drawn, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(A4R4G4B4, GlQuantisationTest,

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <thread>
 
+#include "doubles/ended_process.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -81,4 +83,39 @@ TEST_F(PosixFileSystemTest, APipeReadsLikeAFileAndAFolderDoesNot) {
   EXPECT_EQ(files.ReadFile(pipe.string()), "1 close\n");
   writer.join();
   EXPECT_EQ(files.ReadFile(root.string()), std::nullopt);
+}
+
+TEST_F(PosixFileSystemTest, OnlyTheTemporaryFilesOfEndedWritersAreRemoved) {
+  const std::string dead = std::to_string(EndedProcess());
+  const std::string alive = std::to_string(::getpid());
+  const std::vector<std::string> stale = {".~" + dead + ".Profile.txt.tmp",
+                                          ".~" + dead + ".GameParams.txt.tmp",
+                                          ".~" + dead + ".a.b.tmp"};
+  const std::vector<std::string> kept = {
+      ".~" + alive + ".Profile.txt.tmp",  // its writer may be at work
+      ".~1.Profile.txt.tmp",              // so may another user's
+      "Profile.txt",
+      ".~" + dead + ".tmp",        // no file name
+      ".~" + dead + "..tmp",       // an empty file name
+      ".~0" + dead + ".x.tmp",     // a pid WriteFile would not spell so
+      ".~-" + dead + ".x.tmp",     // nor so
+      ".~" + dead + ".x.tmp.old",  // other endings
+      "~" + dead + ".x.tmp",       // other beginnings
+      ".~" + dead + "x.txt.tmp",   // no dot after the pid
+  };
+  for (const std::string& name : stale) Write(root / name, "half a save");
+  for (const std::string& name : kept) Write(root / name, "keep");
+  fs::create_directory(root / (".~" + dead + ".folder.tmp"));
+  fs::create_symlink(root / "Profile.txt", root / (".~" + dead + ".link.tmp"));
+
+  std::vector<std::string> removed = files.RemoveInterruptedWrites(Game(""));
+  std::sort(removed.begin(), removed.end());
+  std::vector<std::string> expected = stale;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(removed, expected);
+  for (const std::string& name : stale) EXPECT_FALSE(fs::exists(root / name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(root / name)) << name;
+  EXPECT_TRUE(fs::is_directory(root / (".~" + dead + ".folder.tmp")));
+  EXPECT_TRUE(fs::is_symlink(root / (".~" + dead + ".link.tmp")));
+  EXPECT_TRUE(files.RemoveInterruptedWrites(Game("missing")).empty());
 }

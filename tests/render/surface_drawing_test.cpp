@@ -393,7 +393,7 @@ TEST_F(DrawTest, LineIsAColourReferenceAndDrawsOneSegment) {
   ExpectNear(draw.WorldPositions(), {{1, 2}, {30, 40}});
 }
 
-TEST_F(DrawTest, FilledRectangleIsOneBlendedFanAndIsCached) {
+TEST_F(DrawTest, FilledRectangleIsOneBlendedFanAndItsBufferIsKept) {
   engine->RenderLine(255, 0x00FF00, 10, 10, 20, 30, true);
   EXPECT_EQ(device().Count("CreateVertexBuffer(96)"), 1u);
   const auto& draw = LastDraw();
@@ -405,24 +405,29 @@ TEST_F(DrawTest, FilledRectangleIsOneBlendedFanAndIsCached) {
   EXPECT_EQ(draw.state.Get(gfx::TextureStageState::AlphaOp),
             static_cast<uint32_t>(gfx::TextureOp::Modulate));
 
+  // The same call again draws from the buffer as it is.
+  device().ClearCalls();
   engine->RenderLine(255, 0x00FF00, 10, 10, 20, 30, true);
-  EXPECT_EQ(device().Count("CreateVertexBuffer"), 1u);
-  EXPECT_EQ(device().Count("DrawPrimitive"), 2u);
-  engine->RenderLine(255, 0x00FF00, 10, 10, 20, 30, false);  // any argument differs: a new one
+  EXPECT_EQ(device().Count("CreateVertexBuffer"), 0u);
+  EXPECT_EQ(device().Count("Lock"), 0u);
+  EXPECT_EQ(device().Count("DrawPrimitive"), 1u);
+  // Any argument differs: the rectangle buffer is rewritten, a line gets
+  // its own buffer once.
   engine->RenderLine(254, 0x00FF00, 10, 10, 20, 30, true);
-  EXPECT_EQ(device().Count("CreateVertexBuffer"), 3u);
-  EXPECT_EQ(engine->Lines.size(), 3u);
+  EXPECT_EQ(LastDraw().vertices[0].diffuse, 0xFE00FF00u);
+  engine->RenderLine(255, 0x00FF00, 10, 10, 20, 30, false);
+  EXPECT_EQ(device().Count("CreateVertexBuffer"), 1u);
+  EXPECT_EQ(device().Count("CreateVertexBuffer(48)"), 1u);
+  EXPECT_EQ(device().Count("Lock"), 2u);
+  EXPECT_EQ(engine->Lines.size(), 2u);
 }
 
-TEST_F(DrawTest, LineCacheKeepsTheMostRecentLines) {
+TEST_F(DrawTest, LinesThatMoveEveryCallShareOneBuffer) {
   for (int i = 0; i <= 1024; ++i) engine->RenderLine(255, 0, 0, 0, i, 1, false);
-  EXPECT_EQ(engine->Lines.size(), 1024u);
-  EXPECT_EQ(engine->Lines.front().X2, 1.0);
-  device().ClearCalls();
-  engine->RenderLine(255, 0, 0, 0, 1024, 1, false);  // still cached
-  EXPECT_EQ(device().Count("CreateVertexBuffer"), 0u);
-  engine->RenderLine(255, 0, 0, 0, 0, 1, false);  // the oldest, made again
   EXPECT_EQ(device().Count("CreateVertexBuffer"), 1u);
+  EXPECT_EQ(device().Count("DrawPrimitive"), 1025u);
+  ExpectNear(LastDraw().WorldPositions(), {{0, 0}, {1024, 1}});
+  EXPECT_EQ(engine->Lines.size(), 1u);
 }
 
 TEST_F(DrawTest, UnfilledLineKeepsTheBlendStateOfThePreviousDraw) {

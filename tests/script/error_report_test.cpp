@@ -75,4 +75,42 @@ TEST(ErrorReportTest, LineNumberThatIsNoIntegerGivesTheConversionError) {
   }
 }
 
+TEST(ErrorReportTest, ALineOfASourcePartIsNamedByItsFileAndOwnNumber) {
+  // Ten lines of bundle, then five of the sound table.
+  std::vector<std::string> source = Bundle(10);
+  for (int i = 1; i <= 5; ++i) source.push_back("sound " + std::to_string(i));
+  const std::vector<SourcePart> parts = {{"data/sounds/soundsID.lua", 10}};
+
+  struct Case {
+    const char* message;
+    const char* reported;
+    std::vector<std::string> contextLines;
+  };
+  const Case cases[] = {
+      {"[string \"x\"]:12: '=' expected near 'y'",
+       "data/sounds/soundsID.lua:2: '=' expected near 'y'",
+       {"     [1]: sound 1", "     [2]: sound 2", "     [3]: sound 3", "     [4]: sound 4",
+        "     [5]: sound 5"}},
+      {"[string \"x\"]:11: boom",
+       "data/sounds/soundsID.lua:1: boom",
+       {"     [1]: sound 1", "     [2]: sound 2", "     [3]: sound 3", "     [4]: sound 4"}},
+      // The bundle's own lines stop at its end.
+      {"[string \"x\"]:9: boom",
+       "[string \"x\"]:9: boom",
+       {"     [7]: line 7", "     [8]: line 8", "     [9]: line 9", "    [10]: line 10"}},
+      {"text before [string \"x\"]:14: boom",
+       "text before data/sounds/soundsID.lua:4: boom",
+       {"     [2]: sound 2", "     [3]: sound 3", "     [4]: sound 4", "     [5]: sound 5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const ErrorReport report = BuildErrorReport(c.message, source, parts);
+    EXPECT_EQ(report.message, c.reported);
+    EXPECT_EQ(report.contextLines, c.contextLines);
+    std::string expected = std::string("\r\n") + c.reported;
+    for (const std::string& line : c.contextLines) expected += "\r\n" + line;
+    EXPECT_EQ(report.text, expected);
+  }
+}
+
 }  // namespace

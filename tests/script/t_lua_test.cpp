@@ -222,6 +222,34 @@ TEST_P(TLuaTest, AnyOtherExceptionEndsTheProcessToo) {
       ::testing::ExitedWithCode(1), "unknown error");
 }
 
+TEST_P(TLuaTest, WhenAskedAFailingHostFunctionRaisesAScriptErrorAtTheCallersLine) {
+  TLua lua(false);
+  lua.SetHostErrorsRaiseScriptErrors(true);
+  Counter counter;
+  lua.RegisterMethods(counter);
+  const std::string caught =
+      "local ok, message = pcall(function()\n"
+      "  %s()\n"
+      "end)\n"
+      "return tostring(ok) .. ' ' .. message";
+  const struct {
+    const char* function;
+    const char* message;
+  } cases[] = {
+      {"Fail", "Cannot read file \"data\\missing.txt\"."},
+      {"FailOddly", "A host function called by the scripts failed with an unknown error."},
+  };
+  for (const auto& c : cases) {
+    std::string chunk = caught;
+    chunk.replace(chunk.find("%s"), 2, c.function);
+    const std::string result = Eval(lua, chunk);
+    EXPECT_EQ(result.rfind("false [string \"local ok, message = pcall", 0), 0u) << result;
+    EXPECT_NE(result.find("\"]:2: " + std::string(c.message)), std::string::npos) << result;
+  }
+  // The state goes on serving.
+  EXPECT_EQ(Eval(lua, "return Add(1, 2)"), "3");
+}
+
 TEST_P(TLuaTest, UnprotectedLuaErrorGoesThroughTheFatalPath) {
   if (std::string(GetParam().label) == "LuaJIT") {
     // LuaJIT raises its errors as foreign C++ exceptions and calls the panic

@@ -135,6 +135,17 @@ TEST_P(TMyLuaTest, FailingKeyDownIsLoggedAndTheGameGoesOn) {
   EXPECT_NE(log.find("]:1: key 65 failed"), std::string::npos) << log;
 }
 
+TEST_P(TMyLuaTest, AMissingKeyDownIsNamedInTheLogAndTheGameGoesOn) {
+  TMyLua lua(false);
+  lua.Start({"function A_Update() updated = true end"});
+  lua.SendKeyDown(65, 97);
+  lua.Update(1, 2);
+  EXPECT_EQ(Eval(lua, "return tostring(updated)"), "true");
+  const std::string log = Log();
+  EXPECT_NE(log.find("A_KeyDown is not defined (attempt to call a nil value)"), std::string::npos)
+      << log;
+}
+
 // The fatal path, observed from the child's exit, stderr and log file.
 TEST_P(TMyLuaTest, CallbackErrorEndsTheProcessWithTheReport) {
   std::vector<std::string> bundle;
@@ -155,6 +166,47 @@ TEST_P(TMyLuaTest, CallbackErrorEndsTheProcessWithTheReport) {
   EXPECT_NE(log.find("    [12]: -- line 12"), std::string::npos) << log;
 }
 
+TEST_P(TMyLuaTest, AHeldErrorStopsTheCallbacksUntilItIsReleased) {
+  TMyLua lua(false);
+  lua.HoldErrors(true);
+  lua.Start({"calls = {}", "function A_Update() error('broken update') end",
+             "function A_MouseDown(x) calls[#calls + 1] = 'down ' .. x end",
+             "function A_MouseUp() error('second failure') end"});
+  lua.Update(1, 2);
+  ASSERT_TRUE(lua.HeldError().has_value());
+  EXPECT_NE(lua.HeldError()->find("]:2: broken update\r\n     [1]: calls = {}"), std::string::npos)
+      << *lua.HeldError();
+  EXPECT_NE(Log().find("ERROR !!!"), std::string::npos);
+
+  lua.SendMouseDown(1, 1);
+  std::string error;
+  EXPECT_TRUE(lua.TryCallGlobal("A_MouseDown", {2, 2}, error));
+  EXPECT_EQ(Calls(lua), "");
+  // A later report does not replace the first.
+  lua.WriteErrorLines("another");
+  EXPECT_NE(lua.HeldError()->find("broken update"), std::string::npos);
+
+  lua.ReleaseHeldError();
+  lua.SendMouseDown(3, 3);
+  EXPECT_EQ(Calls(lua), "down 3");
+  lua.SendMouseUp(0, 0);
+  EXPECT_NE(lua.HeldError()->find("second failure"), std::string::npos);
+}
+
+TEST_P(TMyLuaTest, AHeldBundleErrorLeavesTheOldFunctionsInPlace) {
+  TMyLua lua(false);
+  lua.HoldErrors(true);
+  lua.Start({"function A_Update() updated = 'old' end"});
+  lua.Start({"function A_Update() updated = 'new' end", "this is not lua"});
+  ASSERT_TRUE(lua.HeldError().has_value());
+  EXPECT_NE(lua.HeldError()->find("]:2: "), std::string::npos);
+  // The report counts lines in the bundle that failed.
+  EXPECT_NE(lua.HeldError()->find("     [2]: this is not lua"), std::string::npos);
+  lua.ReleaseHeldError();
+  lua.Update(1, 2);
+  EXPECT_EQ(Eval(lua, "return updated"), "old");
+}
+
 TEST_P(TMyLuaTest, ScriptFailuresAreFatal) {
   struct Case {
     const char* what;
@@ -170,11 +222,19 @@ TEST_P(TMyLuaTest, ScriptFailuresAreFatal) {
       {"bundle without A_Init",
        {"x = 1"},
        [](TMyLua& lua) { lua.StartEngine(0, "", "", 0); },
-       "attempt to call a nil value"},
+       "^\r\nA_Init is not defined \\(attempt to call a nil value\\)\n$"},
       {"mouse moves without A_MouseMove",
        {"x = 1"},
        [](TMyLua& lua) { lua.MouseMove(0, 0, 1, 1); },
-       "attempt to call a nil value"},
+       "^\r\nA_MouseMove is not defined \\(attempt to call a nil value\\)\n$"},
+      {"callback that is no function",
+       {"A_Update = 5"},
+       [](TMyLua& lua) { lua.Update(0, 0); },
+       "A_Update is not a function \\(attempt to call a number value\\)"},
+      {"callable table failing inside",
+       {"A_MouseDown = setmetatable({}, {__call = function() error('own words') end})"},
+       [](TMyLua& lua) { lua.SendMouseDown(1, 1); },
+       "\\]:1: own words\r\n"},
       {"hook of another unit",
        {"function G_EndGame() error('not saved') end"},
        [](TMyLua& lua) { lua.CallGlobal("G_EndGame"); },

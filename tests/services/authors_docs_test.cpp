@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/main_form.h"
 #include "script/script_callbacks.h"
 #include "script/script_object.h"
+#include "services/main_form_script_class.h"
 
 namespace {
 
@@ -48,8 +48,7 @@ std::set<std::string> ReferenceEntries() {
 }
 
 std::vector<std::string> PublishedNames() {
-  const TMainForm form(nullptr);
-  std::vector<std::string> names = ScriptMethodNames(form.GetScriptClass());
+  std::vector<std::string> names = ScriptMethodNames(MainFormScriptClass());
   names.insert(names.end(), callbacks::kAll.begin(), callbacks::kAll.end());
   return names;
 }

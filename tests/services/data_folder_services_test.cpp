@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 
 #include "app/marker_file.h"
+#include "doubles/ended_process.h"
 #include "doubles/game_host.h"
 #include "support/log.h"
 
@@ -167,6 +169,61 @@ TEST_F(DataFolderTest, ADetailLevelThatIsNoNumberIsFatal) {
   Start();
   EXPECT_EXIT(host.Run("LoadLuas(1, 2, 'DetalizationMode=high;')"), ::testing::ExitedWithCode(1),
               "high");
+}
+
+TEST_F(DataFolderTest, AProjectNameThatIsNoPlainFolderNameGivesTheDefaultFolder) {
+  // Lua expressions of the names.
+  const char* names[] = {"'../../x'", "[[..\\..\\x]]", "'My/Game'", "'/tmp/x'",
+                         "'..'",      "'.'",           "''",        "'line\\nbreak'"};
+  Start();
+  const std::string fallback = host.appData + "/Tessarine/UnnamedGame/";
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    host.Run(std::string("CreateAppDataFolder(") + name + ")");
+    EXPECT_EQ(Paths().DataFolder, host.appData + "\\Tessarine\\UnnamedGame\\");
+    EXPECT_EQ(Paths().ProjectName, "UnnamedGame");
+    EXPECT_NE(host.form().Profile, nullptr);
+    host.Run("SetProfileParam('saved=yes')");
+    EXPECT_TRUE(std::filesystem::exists(fallback + "Profile.txt"));
+    EXPECT_NE(GameHost::ReadNative(fallback + "UnnamedGame.log").find("is not a plain folder name"),
+              std::string::npos);
+    std::filesystem::remove(fallback + "Profile.txt");
+  }
+  std::vector<std::string> everything;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(host.appData))
+    everything.push_back(std::filesystem::relative(entry.path(), host.appData).string());
+  std::sort(everything.begin(), everything.end());
+  EXPECT_FALSE(std::filesystem::exists(host.appData + "/../x"));
+  EXPECT_EQ(everything, (std::vector<std::string>{"Tessarine", "Tessarine/UnnamedGame",
+                                                  "Tessarine/UnnamedGame/UnnamedGame.log"}));
+}
+
+TEST_F(DataFolderTest, LoadLuasRefusesTheSameNames) {
+  Start();
+  host.Run("LoadLuas(1, 2, [[ProjectName=..\\..\\x;]])");
+  EXPECT_EQ(Paths().DataFolder, host.appData + "\\Tessarine\\UnnamedGame\\");
+  EXPECT_NE(GameHost::ReadNative(host.appData + "/Tessarine/UnnamedGame/UnnamedGame.log")
+                .find("The project name \"..\\..\\x\" is not a plain folder name"),
+            std::string::npos);
+}
+
+TEST_F(DataFolderTest, SavesLeftHalfDoneByAnEndedProcessAreRemoved) {
+  Start();
+  const std::string dead = ".~" + std::to_string(EndedProcess());
+  const std::string alive = ".~" + std::to_string(::getpid());
+  const std::string data = "../appdata/Tessarine/MyGame/";
+  const std::vector<std::string> stale = {data + dead + ".Profile.txt.tmp", dead + ".Log.txt.tmp",
+                                          "data/" + dead + ".AllLua.luac.tmp"};
+  const std::vector<std::string> kept = {data + alive + ".Profile.txt.tmp", data + "Profile.txt",
+                                         alive + ".Log.txt.tmp"};
+  for (const std::string& file : stale) host.Write(file, "half");
+  for (const std::string& file : kept) host.Write(file, "keep");
+  host.Run("CreateAppDataFolder('MyGame')");
+  for (const std::string& file : stale) EXPECT_FALSE(host.Exists(file)) << file;
+  for (const std::string& file : kept) EXPECT_TRUE(host.Exists(file)) << file;
+  EXPECT_NE(GameHost::ReadNative(Game() + "MyGame.log")
+                .find(".Profile.txt.tmp, left by an interrupted save"),
+            std::string::npos);
 }
 
 class SplashTest : public DataFolderTest {

@@ -1,10 +1,38 @@
+#include "services/display_services.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "doubles/game_host.h"
+#include "services_fixture.h"
 
 namespace {
+
+using ResolutionArgumentsTest = ServicesTest;
+
+TEST_F(ResolutionArgumentsTest, OnlyBothWindowArgumentsReplaceTheDefaultWindow) {
+  struct Case {
+    const char* arguments;
+    int32_t width, height, windowWidth, windowHeight;
+  };
+  const Case cases[] = {
+      {"800, 600", 800, 600, 1024, 768},
+      {"800, 600, 640", 800, 600, 1024, 768},
+      {"800, 600, 640, 480", 800, 600, 640, 480},
+      {"'1280', 720.4, nil, 480", 1280, 720, 0, 480},
+      {"", 0, 0, 1024, 768},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    PushArguments(c.arguments);
+    const ResolutionRequest request = ReadResolutionRequest(L());
+    EXPECT_EQ(request.width, c.width);
+    EXPECT_EQ(request.height, c.height);
+    EXPECT_EQ(request.windowWidth, c.windowWidth);
+    EXPECT_EQ(request.windowHeight, c.windowHeight);
+  }
+}
 
 // Resolution, window mode and cursor functions on a started game whose
 // A_Init only opens its data folder; the tests set the resolution.

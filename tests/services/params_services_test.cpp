@@ -51,12 +51,12 @@ TEST_F(ParamsServicesTest, SetParamsToCodeRebuildsTheStoreAndSavesIt) {
 TEST_F(ParamsServicesTest, HostKeysAreFoundAnywhereInTheLoweredText) {
   Run("SetParamsToCode('xfullscreen=true;')");
   EXPECT_EQ(form().FullScreenMode, 1);
-  EXPECT_FALSE(Application()->Windowed);
+  EXPECT_FALSE(app->Windowed);
 
   form().DebugMode = true;
   Run("SetParamsToCode('fullscreen=false;')");
   EXPECT_EQ(form().FullScreenMode, 0);
-  EXPECT_TRUE(Application()->Windowed);
+  EXPECT_TRUE(app->Windowed);
   EXPECT_FALSE(form().DebugMode);  // absent counts as false
 
   Run("SetParamsToCode('Fullscreen=True;DebugMode=TRUE;')");
@@ -110,6 +110,54 @@ TEST_F(ParamsServicesTest, ManyParametersStillFitTheStack) {
   Run("SetParamsToCode('" + text + "')");
   EXPECT_EQ(Eval("select('#', GetParamsFromCode()), (select(1000, GetParamsFromCode()))"),
             "1001,k499");
+}
+
+TEST_F(ParamsServicesTest, BlankLinesOfTheFileAreNoParameters) {
+  std::string file;
+  for (int i = 0; i < 4000; ++i) file += "\r\n";
+  form().GameParams->LoadFromBytes("Music=40\r\n" + file + "no equals sign\r\n=v\r\nk=\r\n");
+  EXPECT_EQ(Eval("GetParamsFromCode()"), "3,Music,40,,v,k,");
+}
+
+TEST_F(ParamsServicesTest, MoreParametersThanACallCanReturnGiveTheFirstOnesAndAnError) {
+  std::string file;
+  for (int i = 0; i < 5000; ++i) file += "k" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+  form().GameParams->LoadFromBytes(file);
+  Run("results = {GetParamsFromCode()}");
+  const int returned = std::stoi(Eval("results[1]"));
+  EXPECT_GT(returned, 3000);
+  EXPECT_LT(returned, 5000);
+  EXPECT_EQ(Eval("#results"), std::to_string(1 + 2 * returned));
+  EXPECT_EQ(Eval("results[2] .. '=' .. results[3] .. ' ' .. results[#results - 1]"),
+            "k0=0 k" + std::to_string(returned - 1));
+  EXPECT_TRUE(
+      Logged("GetParamsFromCode: GameParams.txt holds 5000 parameters, more than a "
+             "script call can return; the scripts get the first " +
+             std::to_string(returned)));
+  EXPECT_EQ(form().GameParams->Count(), 5000);  // the store keeps them all
+}
+
+TEST_F(ParamsServicesTest, AnItemTheFileCouldNotGiveBackIsRefusedAndTheRestKept) {
+  Run("SetParamsToCode('a=1;note=line1\\nline2;title=Hi!;b=2;')");
+  EXPECT_EQ(ParamsFile(), "a=1\r\ntitle=Hi!\r\nb=2\r\n");
+  EXPECT_TRUE(
+      Logged("SetParamsToCode refuses the item \"note\": GameParams.txt cannot keep a line break"));
+
+  Run("SetProfileToCode('a=1;note=line1\\rline2;msg=Hi!;b=2;')");
+  EXPECT_EQ(ProfileFile(), "a=1\r\nb=2\r\n");
+  EXPECT_TRUE(Logged("SetProfileToCode refuses the item \"msg\": Profile.txt cannot keep \"!\""));
+
+  const std::string before = ProfileFile();
+  for (const char* text : {"note=line1\\nline2", "msg=Hi!", "list=a;b", "k\\n=v", "k=\\1"}) {
+    Run(std::string("SetProfileParam('") + text + "')");
+    EXPECT_EQ(ProfileFile(), before) << text;
+  }
+  EXPECT_EQ(Eval("GetProfileFromCode()"), "a!1!b!2!");
+  EXPECT_TRUE(
+      Logged("SetProfileParam refuses the item \"note\": Profile.txt cannot keep a line break"));
+  EXPECT_TRUE(Logged("SetProfileParam refuses the item \"list\": Profile.txt cannot keep \";\""));
+  EXPECT_TRUE(Logged(
+      "SetProfileParam refuses the item \"k\": Profile.txt cannot keep a control character"));
 }
 
 TEST_F(ParamsServicesTest, TheProfileRoundTrips) {

@@ -3,9 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdint>
-
 #include "services_fixture.h"
 #include "support/errors.h"
 
@@ -33,64 +30,60 @@ TEST(SplitList, CutsAtEverySeparatorButDropsAnEmptyLastPiece) {
   EXPECT_EQ(SplitList("a||b", "||"), (std::vector<std::string>{"a", "b"}));
 }
 
-TEST(LoadingProgress, PercentRoundsHalvesToEven) {
+TEST(LoadTexturesArguments, TheSecondFlagAloneIsBothProgressAndRelease) {
   struct Case {
-    size_t index, count;
-    int32_t percent;
+    LoadTexturesArgs args;
+    bool showProgress;
+    std::optional<bool> release;
+    gfx::Format format;
   };
-  const Case cases[] = {{0, 0, 0},  {0, 3, 0},  {1, 3, 33}, {2, 3, 67},
-                        {1, 8, 12}, {3, 8, 38}, {5, 8, 62}, {7, 8, 88}};
-  for (const Case& c : cases)
-    EXPECT_EQ(LoadingPercent(c.index, c.count), c.percent) << c.index << "/" << c.count;
-}
-
-TEST(LoadingProgress, TextureLoadingRedrawsOnEnteringAStepOfFive) {
-  EXPECT_FALSE(EntersNextFivePercentStep(0, 4));
-  EXPECT_TRUE(EntersNextFivePercentStep(0, 5));
-  EXPECT_FALSE(EntersNextFivePercentStep(5, 9));
-  EXPECT_TRUE(EntersNextFivePercentStep(7, 10));
-  EXPECT_TRUE(EntersNextFivePercentStep(12, 38));
-}
-
-// Descriptions come from game data: edges past the 32-bit range wrap, so
-// the width and height still come back from the rectangle.
-TEST(PictureSourceRect, EdgesPastTheIntegerRangeWrap) {
-  const gfx::Rect inside = PictureSourceRect(10, 20, 30, 40);
-  EXPECT_EQ((std::array{inside.left, inside.top, inside.right, inside.bottom}),
-            (std::array{10, 20, 40, 60}));
-  const gfx::Rect past = PictureSourceRect(INT32_MAX, INT32_MIN, 1, -1);
-  EXPECT_EQ((std::array{past.left, past.top, past.right, past.bottom}),
-            (std::array{INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX}));
-}
-
-TEST(InlinePicture, ReadsFileRectangleAndRotation) {
-  const InlinePicture p = ParseInlinePicture("atlas|1|2|3|4|TRUE");
-  EXPECT_EQ(p.file, "atlas");
-  EXPECT_EQ(p.left, 1);
-  EXPECT_EQ(p.top, 2);
-  EXPECT_EQ(p.width, 3);
-  EXPECT_EQ(p.height, 4);
-  EXPECT_TRUE(p.rotate);
-  EXPECT_FALSE(ParseInlinePicture("atlas|1|2|3|4|yes").rotate);
-}
-
-TEST(InlinePicture, NumbersWithoutAFollowingBarStayMinusOne) {
-  const InlinePicture p = ParseInlinePicture("atlas|1|2");
-  EXPECT_EQ(p.file, "atlas");
-  EXPECT_EQ(p.left, 1);
-  EXPECT_EQ(p.top, -1);
-  EXPECT_EQ(p.width, -1);
-  EXPECT_EQ(p.height, -1);
-  EXPECT_EQ(ParseInlinePicture("atlas").file, "");
-}
-
-TEST(InlinePicture, ANonNumericFieldIsAConversionErrorNamingTheText) {
-  try {
-    ParseInlinePicture("atlas|1|1O|3|4|false");
-    FAIL() << "no error";
-  } catch (const ConversionError& error) {
-    EXPECT_THAT(error.what(), HasSubstr("'1O'"));
+  const Case cases[] = {
+      {{"a", {}, {}, {}}, false, std::nullopt, gfx::Format::Unknown},
+      {{"a", true, {}, {}}, true, true, gfx::Format::Unknown},
+      {{"a", false, {}, {}}, false, false, gfx::Format::Unknown},
+      {{"a", true, false, {}}, true, false, gfx::Format::Unknown},
+      {{"a", false, true, true}, false, true, gfx::Format::A4R4G4B4},
+      {{"a", false, true, false}, false, true, gfx::Format::Unknown},
+  };
+  for (const Case& c : cases) {
+    const TextureLoad load = ResolveLoadTextures(c.args);
+    EXPECT_EQ(load.showProgress, c.showProgress);
+    EXPECT_EQ(load.release, c.release);
+    EXPECT_EQ(load.format, c.format);
   }
+}
+
+TEST(LoadTexturesArguments, TexturesAreNamedWithoutTheirExtension) {
+  EXPECT_EQ(ResolveLoadTextures({"atlas.png;other;x.y.z;", {}, {}, {}}).textures,
+            (std::vector<std::string>{"atlas", "other", "x"}));
+}
+
+TEST(LoadPicturesArguments, ThePiecesTheFlagsAndTheListLength) {
+  const PictureLoad load = ResolveLoadPictures({"a.png;b|atlas|1|2|3|4|true;", true, false, true});
+  EXPECT_EQ(load.pieces, (std::vector<std::string>{"a.png", "b|atlas|1|2|3|4|true"}));
+  EXPECT_EQ(load.listLength, 27u);
+  EXPECT_TRUE(load.showProgress);
+  EXPECT_FALSE(load.release);
+  EXPECT_EQ(load.format, gfx::Format::A4R4G4B4);
+  EXPECT_EQ(ResolveLoadPictures({"a", false, true, false}).format, gfx::Format::Unknown);
+}
+
+using PictureArgumentsTest = ServicesTest;
+
+TEST_F(PictureArgumentsTest, FlagsAreReadOnlyWhereGiven) {
+  PushArguments("'atlas', false, nil");
+  LoadTexturesArgs textures = ReadLoadTexturesArgs(L());
+  EXPECT_EQ(textures.list, "atlas");
+  EXPECT_EQ(textures.progressAndRelease, false);
+  EXPECT_EQ(textures.release, false);  // a nil that is given reads as false
+  EXPECT_EQ(textures.lowColour, std::nullopt);
+
+  PushArguments("'a;b', 0");
+  const LoadPicturesArgs pictures = ReadLoadPicturesArgs(L());
+  EXPECT_EQ(pictures.list, "a;b");
+  EXPECT_TRUE(pictures.showProgress);  // only nil and false are false
+  EXPECT_FALSE(pictures.release);
+  EXPECT_FALSE(pictures.lowColour);
 }
 
 class PictureServicesTest : public ServicesTest {

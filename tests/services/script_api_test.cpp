@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_form.h"
 #include "script/script_object.h"
+#include "services/main_form_script_class.h"
 
 // Every function the game's scripts may call, and nothing else: the host's
 // own entries (form handlers, framework steps) are not published.
@@ -75,8 +75,7 @@ TEST(ScriptApi, PublishesExactlyTheScriptFunctions) {
       "WSurvey_BOk",
       "OpenUrl",
   };
-  TMainForm form(nullptr);
-  const ScriptClass& scriptClass = form.GetScriptClass();
+  const ScriptClass& scriptClass = MainFormScriptClass();
   EXPECT_TRUE(ScriptMethodProblems(scriptClass).empty());
   std::vector<std::string> registered = ScriptMethodNames(scriptClass);
   std::sort(expected.begin(), expected.end());

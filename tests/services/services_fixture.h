@@ -26,6 +26,7 @@
 #include "render/zun_surface_engine.h"
 #include "script/lua_api.h"
 #include "script/t_my_lua.h"
+#include "services/main_form_script_class.h"
 #include "support/log_engine.h"
 
 inline PosixDynamicLibraryLoader& ServicesLoader() {
@@ -66,6 +67,7 @@ class ServicesTest : public ::testing::Test {
     ASSERT_EQ(f.Engine->InitD3D(nullptr, 800, 600, windowed), gfx::kOk);
     f.Engine->WindowedDesignSize = f.Engine->WindowedSize;
     f.Engine->FullScreenDesignSize = {800, 600};
+    f.ScriptFunctions = &MainFormScriptClass();
     f.Lua = std::make_unique<TMyLua>(false);
     f.Lua->RegisterMethods(f);
     device().ClearCalls();

@@ -29,14 +29,72 @@ TEST(RebuildStoreFromTextTest, TakesKeyValueItemsEndedBySemicolons) {
       {"CustomCursor=TRUE;", {{"CustomCursor", "TRUE"}}},
       {"a=1;A=2;", {{"a", "1"}, {"A", "2"}}},
   };
-  for (const Case& c : cases) {
-    tAssArray store;
-    store.PlainStorage = true;
-    store.Add("old", "item");
-    RebuildStoreFromText(store, c.text);
-    EXPECT_EQ(store.Items(), c.items) << testing::PrintToString(c.text);
-    EXPECT_TRUE(store.PlainStorage);
+  for (const StoreRule rule : {StoreRule::kParams, StoreRule::kProfile}) {
+    for (const Case& c : cases) {
+      tAssArray store;
+      store.PlainStorage = true;
+      store.Add("old", "item");
+      EXPECT_TRUE(RebuildStoreFromText(store, c.text, rule).empty());
+      EXPECT_EQ(store.Items(), c.items) << testing::PrintToString(c.text);
+      EXPECT_TRUE(store.PlainStorage);
+    }
   }
+}
+
+TEST(RebuildStoreFromTextTest, LeavesOutOnlyTheItemsTheFileCouldNotGiveBack) {
+  struct Case {
+    const char* name;
+    StoreRule rule;
+    std::string text;
+    Items items;
+    std::vector<RefusedItem> refused;
+  };
+  const std::vector<Case> cases = {
+      {"a line break in a value",
+       StoreRule::kParams,
+       "a=1;note=line1\nline2;b=2;",
+       {{"a", "1"}, {"b", "2"}},
+       {{"note", "a line break"}}},
+      {"a carriage return in a key",
+       StoreRule::kProfile,
+       "a=1;no\rte=x;b=2;",
+       {{"a", "1"}, {"b", "2"}},
+       {{"no\rte", "a line break"}}},
+      {"another control character",
+       StoreRule::kProfile,
+       "a=\x01;b=2;",
+       {{"b", "2"}},
+       {{"a", "a control character"}}},
+      {"a refused item does not hold its key",
+       StoreRule::kParams,
+       "k=x\ny;k=ok;",
+       {{"k", "ok"}},
+       {{"k", "a line break"}}},
+      {"the profile's separator",
+       StoreRule::kProfile,
+       "msg=Hi!;b=2;",
+       {{"b", "2"}},
+       {{"msg", "\"!\""}}},
+      {"is a plain character to the parameters",
+       StoreRule::kParams,
+       "msg=Hi!;b=2;",
+       {{"msg", "Hi!"}, {"b", "2"}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tAssArray store;
+    EXPECT_EQ(RebuildStoreFromText(store, c.text, c.rule), c.refused);
+    EXPECT_EQ(store.Items(), c.items);
+  }
+}
+
+TEST(WhyUnstorableTest, NamesTheFirstThingTheStoreCannotKeep) {
+  EXPECT_EQ(WhyUnstorable(StoreRule::kProfile, "k", "a\tb c=d"), "");
+  EXPECT_EQ(WhyUnstorable(StoreRule::kProfile, "k", "a;b"), "\";\"");
+  EXPECT_EQ(WhyUnstorable(StoreRule::kParams, "k", "a;b!"), "");
+  EXPECT_EQ(WhyUnstorable(StoreRule::kProfile, "k!", "x\n"), "\"!\"");
+  EXPECT_EQ(WhyUnstorable(StoreRule::kParams, "k", "x\r\n"), "a line break");
 }
 
 TEST(LookupParamValueTest, FindsTheKeyAnywhereAndCutsAtTheSemicolon) {

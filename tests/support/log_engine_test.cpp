@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "doubles/manual_clock.h"
+#include "log_file_text.h"
 #include "platform/posix/posix_file_system.h"
 #include "ports/file_system.h"
 #include "ports/ports.h"
@@ -74,13 +75,6 @@ std::string ExpectedHeader(std::string modeText = "[Errors, Warnings, Hints]") {
          "  OS            : Test OS 1.0" + kCrLf + std::string(80, '-') + kCrLf;
 }
 
-std::string ExpectedFooter(int errors, int warnings, int hints) {
-  const std::string blanks(80, ' ');
-  return std::string(80, '-') + kCrLf + "[ Errors : " + std::to_string(errors) +
-         " ,  Warnings : " + std::to_string(warnings) + " ,  Hints : " + std::to_string(hints) +
-         " ]" + kCrLf + blanks + kCrLf + blanks + kCrLf + blanks + kCrLf;
-}
-
 class LogEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -109,17 +103,7 @@ class LogEngineTest : public ::testing::Test {
     std::string body = Read(name);
     const std::string header = ExpectedHeader();
     if (body.compare(0, header.size(), header) == 0) body.erase(0, header.size());
-    std::vector<std::string> lines;
-    for (size_t pos = 0; pos < body.size();) {
-      const size_t end = body.find(kCrLf, pos);
-      if (end == std::string::npos) {
-        lines.push_back(body.substr(pos));
-        break;
-      }
-      lines.push_back(body.substr(pos, end - pos));
-      pos = end + 2;
-    }
-    return lines;
+    return LogLines(body);
   }
 
   TLogFile& Current() { return *engine_->CurrentLog; }
@@ -200,14 +184,14 @@ TEST_F(LogEngineTest, CloseWritesPendingRepeatsAndTheFooter) {
   engine_->AddHint("h");
   engine_->CloseLogs();
   EXPECT_EQ(Read("Log.txt"), ExpectedHeader() + "(00:00:01:234)  h" + kCrLf +
-                                 "(00:00:01:234) *2 h" + kCrLf + ExpectedFooter(0, 0, 3));
+                                 "(00:00:01:234) *2 h" + kCrLf + ExpectedLogFooter(0, 0, 3));
 }
 
 TEST_F(LogEngineTest, FooterShowsZeroCounters) {
   engine_->AddMessage("only");
   engine_->CloseLogs();
   EXPECT_EQ(Read("Log.txt"),
-            ExpectedHeader() + "(00:00:01:234)  only" + kCrLf + ExpectedFooter(0, 0, 0));
+            ExpectedHeader() + "(00:00:01:234)  only" + kCrLf + ExpectedLogFooter(0, 0, 0));
 }
 
 TEST_F(LogEngineTest, DetalizationFiltersButStillCounts) {
@@ -220,7 +204,7 @@ TEST_F(LogEngineTest, DetalizationFiltersButStillCounts) {
   engine_->CloseLogs();
   EXPECT_EQ(Read("Log.txt"), ExpectedHeader("[Errors]") + "(00:00:01:234) .ERROR !!! error" +
                                  kCrLf + "(00:00:01:234)  message" + kCrLf +
-                                 ExpectedFooter(1, 2, 1));
+                                 ExpectedLogFooter(1, 2, 1));
 }
 
 TEST_F(LogEngineTest, ModeZeroWritesOnlyPlainMessages) {
@@ -433,7 +417,7 @@ TEST_F(LogEngineTest, ProcessWideCallsNeedTheEngine) {
   EXPECT_EQ(Read("Log.txt"), ExpectedHeader() + "(00:00:01:234)  m" + kCrLf +
                                  "(00:00:01:234) .ERROR !!! e" + kCrLf +
                                  "(00:00:01:234) .Warning! w" + kCrLf + "(00:00:01:234)  h" +
-                                 kCrLf + ExpectedFooter(1, 1, 1));
+                                 kCrLf + ExpectedLogFooter(1, 1, 1));
 }
 
 }  // namespace

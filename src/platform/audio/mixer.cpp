@@ -232,19 +232,9 @@ void Mixer::Pause() { paused_.store(true); }
 
 void Mixer::Start() { paused_.store(false); }
 
-void Mixer::Problem(std::string text) {
-  std::lock_guard lock(problemsMutex_);
-  problems_.push_back(std::move(text));
-}
+void Mixer::Problem(std::string text) { problems_.Warning(std::move(text)); }
 
-void Mixer::ReportProblems() {
-  std::vector<std::string> problems;
-  {
-    std::lock_guard lock(problemsMutex_);
-    problems.swap(problems_);
-  }
-  for (const std::string& text : problems) AddWarning(text);
-}
+void Mixer::ReportProblems() { problems_.Write(); }
 
 // ---------------------------------------------------------------- decoder
 

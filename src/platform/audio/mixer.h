@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/audio/deferred_log.h"
+
 struct Voice;
 
 // The streams and their mixing, without any device. Three parties use it,
@@ -18,8 +20,11 @@ struct Voice;
 // - the decoder (one thread): Refill decodes ahead into each playing
 //   stream's ring, converted to 44100 Hz stereo float, and reclaims freed
 //   streams once the mixer can no longer be looking at them.
-// - the mixer (audio callback): Mix sums the rings, each at its volume. It
-//   takes no lock, allocates nothing and never touches a file.
+// - the mixer (the output device's thread): Mix sums the rings, each at its
+//   volume. It takes no lock, allocates nothing and never touches a file.
+//   When the output moves to another device, the old one has stopped
+//   calling Mix before the new one starts; while there is no device at all
+//   nobody mixes, and every stream holds its place.
 //
 // A stream freed by the owner disappears from the list the other two read
 // at once, but its memory, file and converter live on until the decoder has
@@ -94,8 +99,7 @@ class Mixer {
   std::mutex retiredMutex_;
   std::vector<Retired> retired_;
 
-  std::mutex problemsMutex_;
-  std::vector<std::string> problems_;
+  DeferredLog problems_;
 
   // Decoder's scratch for file frames before conversion.
   std::vector<float> scratch_;

@@ -8,18 +8,28 @@
 #include <string>
 #include <thread>
 
+#include "platform/audio/deferred_log.h"
 #include "platform/audio/mixer.h"
+#include "platform/audio/output_device.h"
+#include "platform/audio/output_keeper.h"
 #include "ports/sound_system.h"
 
-// Sound through an SDL2 output device at 44100 Hz stereo float. SDL's
-// audio thread runs the mixer; a decoder thread of ours keeps each playing
-// stream's ring filled, so neither the main thread nor the audio callback
-// ever waits for a file.
+// Sound decoded and resampled with SDL2, played through an output device at
+// 44100 Hz stereo float. The device's thread runs the mixer; a decoder
+// thread of ours keeps each playing stream's ring filled, so neither the
+// main thread nor the device ever waits for a file. The decoder thread also
+// keeps the output (OutputKeeper): when the device goes away the sound moves
+// to the default one, or waits silently until a device returns, and the
+// game notices nothing but the lines in the log, which are written at its
+// next sound call.
 class SdlSoundSystem : public SoundSystem {
  public:
-  // The device opens here, silent until Init; nullptr (with SDL's reason in
-  // *error) when no output device can be opened.
+  // Output through SDL's default device. It opens here, silent until Init;
+  // nullptr (with the reason in *error) when no output device opens.
   static std::unique_ptr<SdlSoundSystem> Open(std::string* error);
+  // The same through another backend (tests use a fake one).
+  static std::unique_ptr<SdlSoundSystem> Open(std::unique_ptr<OutputBackend> backend,
+                                              std::string* error, OutputRetry retry = {});
   ~SdlSoundSystem() override;
 
   bool Init() override;
@@ -41,14 +51,17 @@ class SdlSoundSystem : public SoundSystem {
   bool Buffered() const { return mixer_.Buffered(); }
 
  private:
-  SdlSoundSystem() = default;
-  static void Callback(void* self, uint8_t* stream, int length);
+  SdlSoundSystem(std::unique_ptr<OutputBackend> backend, OutputRetry retry);
+  static void Render(void* self, float* out, int frames);
   void DecodeLoop();
   void Wake();
+  // Writes what the other threads had to say; the log is the main thread's.
+  void Report();
 
   Mixer mixer_;
-  uint32_t device_ = 0;
-  bool started_ = false;
+  DeferredLog notes_;
+  OutputKeeper output_;
+  std::atomic<bool> started_{false};
 
   std::thread decoder_;
   std::mutex wakeMutex_;

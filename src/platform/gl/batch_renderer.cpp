@@ -9,10 +9,6 @@ namespace glp {
 
 namespace {
 
-// Hundreds of pictures per call, yet small enough (86 KB) that the storage
-// each upload gets comes from the heap rather than from fresh pages.
-constexpr size_t kMaxBatchVertices = 6 * 512;
-
 constexpr GLenum kMaxAnisotropy = 0x84FE;       // GL_TEXTURE_MAX_ANISOTROPY
 constexpr GLenum kMaxAnisotropyLimit = 0x84FF;  // GL_MAX_TEXTURE_MAX_ANISOTROPY
 
@@ -45,28 +41,23 @@ void SetColor(float out[4], uint32_t argb) {
 
 }  // namespace
 
-std::unique_ptr<BatchRenderer> BatchRenderer::Create(const GlApi& gl, std::string& error) {
+std::unique_ptr<BatchRenderer> BatchRenderer::Create(const GlApi& gl) {
   std::unique_ptr<BatchRenderer> renderer(new BatchRenderer(gl));
+  // Programs are built when a draw first needs them: a frame that only
+  // clears, as a game's first often does, needs none.
   renderer->shaders_ = std::make_unique<StageShaders>(gl);
-  // The setup every device starts with must build, or nothing will.
-  if (renderer->shaders_->Get(PipelineState{}, error) == nullptr) return nullptr;
 
   if (gl.GenVertexArrays != nullptr) {
     gl.GenVertexArrays(1, &renderer->vertexArray_);
     gl.BindVertexArray(renderer->vertexArray_);
   }
-  gl.GenBuffers(1, &renderer->buffer_);
-  gl.BindBuffer(GL_ARRAY_BUFFER, renderer->buffer_);
-  const auto stride = static_cast<GLsizei>(sizeof(BatchVertex));
+  for (Upload& upload : renderer->uploads_) {
+    gl.GenBuffers(1, &upload.vertices);
+    gl.GenBuffers(1, &upload.indices);
+  }
   gl.EnableVertexAttribArray(StageShaders::kPosition);
-  gl.VertexAttribPointer(StageShaders::kPosition, 4, GL_FLOAT, GL_FALSE, stride,
-                         reinterpret_cast<const void*>(offsetof(BatchVertex, x)));
   gl.EnableVertexAttribArray(StageShaders::kColor);
-  gl.VertexAttribPointer(StageShaders::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                         reinterpret_cast<const void*>(offsetof(BatchVertex, rgba)));
   gl.EnableVertexAttribArray(StageShaders::kTexCoord);
-  gl.VertexAttribPointer(StageShaders::kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
-                         reinterpret_cast<const void*>(offsetof(BatchVertex, u)));
 
   // What an unbound texture samples as: opaque white.
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -85,52 +76,129 @@ std::unique_ptr<BatchRenderer> BatchRenderer::Create(const GlApi& gl, std::strin
     gl.GetIntegerv(kMaxAnisotropyLimit, &limit);
     renderer->anisotropyLimit_ = static_cast<float>(std::max(limit, 1));
   }
-  renderer->vertices_.reserve(kMaxBatchVertices);
   return renderer;
 }
 
 BatchRenderer::~BatchRenderer() {
+  if (queued_ != nullptr) gl_.DeleteSync(queued_);
   gl_.DeleteTextures(1, &white_);
-  gl_.DeleteBuffers(1, &buffer_);
+  for (Upload& upload : uploads_) {
+    gl_.DeleteBuffers(1, &upload.vertices);
+    gl_.DeleteBuffers(1, &upload.indices);
+  }
   if (vertexArray_ != 0) gl_.DeleteVertexArrays(1, &vertexArray_);
 }
 
-BatchVertex* BatchRenderer::Append(const PipelineState& state, size_t count) {
-  if (!vertices_.empty() &&
-      (!(state == batchState_) || vertices_.size() + count > kMaxBatchVertices)) {
-    Flush();
-  }
-  batchState_ = state;
-  const size_t start = vertices_.size();
-  vertices_.resize(start + count);
-  return vertices_.data() + start;
-}
-
-void BatchRenderer::FlushIfUsing(GLuint texture) {
-  if (!vertices_.empty() && batchState_.texture == texture) Flush();
-}
-
-void BatchRenderer::SetTarget(GLuint framebuffer, int width, int height) {
-  Flush();
-  target_ = framebuffer;
-  targetWidth_ = width;
-  targetHeight_ = height;
+void BatchRenderer::SetTarget(const RenderTarget* target) {
+  target_ = target;
   applied_ = false;
 }
 
-void BatchRenderer::Flush() {
-  if (vertices_.empty()) return;
-  if (!Apply(batchState_)) {
-    vertices_.clear();  // logged when the program failed to build
+void BatchRenderer::UploadVertices(const FrameRecording& frame,
+                                   const std::vector<uint32_t>& indices) {
+  const Upload& upload = uploads_[nextUpload_];
+  nextUpload_ = (nextUpload_ + 1) % uploads_.size();
+  if (vertexArray_ != 0) gl_.BindVertexArray(vertexArray_);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, upload.vertices);
+  gl_.BufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(frame.Vertices().size() * sizeof(BatchVertex)),
+                 frame.Vertices().data(), GL_STREAM_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(BatchVertex));
+  gl_.VertexAttribPointer(StageShaders::kPosition, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(BatchVertex, x)));
+  gl_.VertexAttribPointer(StageShaders::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(BatchVertex, rgba)));
+  gl_.VertexAttribPointer(StageShaders::kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(BatchVertex, u)));
+  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, upload.indices);
+  gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STREAM_DRAW);
+}
+
+void BatchRenderer::Draw(const FrameRecording& frame, const PixelBox* within) {
+  if (frame.Empty() || target_ == nullptr) return;
+  const std::vector<RecordedDraw>& draws = frame.Draws();
+  // With a box, the indices of the draws that reach into it, in order; the
+  // runs below then count through those.
+  const std::vector<uint32_t>* indices = &frame.Indices();
+  if (within != nullptr) {
+    selected_.clear();
+    for (const RecordedDraw& draw : draws) {
+      if (draw.kind == RecordedDraw::Kind::Clear || !draw.bounds.Intersects(*within)) continue;
+      selected_.insert(selected_.end(), frame.Indices().begin() + draw.firstIndex,
+                       frame.Indices().begin() + draw.firstIndex + draw.indexCount);
+    }
+    indices = &selected_;
+  }
+  ApplyScissor(within);
+  const auto drawn = std::find_if(draws.begin(), draws.end(), [](const RecordedDraw& draw) {
+    return draw.kind != RecordedDraw::Kind::Clear;
+  });
+  if (drawn != draws.end()) {
+    if (!Apply(frame.StateOf(*drawn))) return;  // logged when the program failed to build
+    UploadVertices(frame, *indices);
+  } else {
+    // Only clears: no program needed, and none built for them.
+    target_->Bind();
+    target_->Scissor(scissored_ ? &scissor_ : nullptr);
+    applied_ = false;
+  }
+
+  size_t runStart = 0;  // in *indices
+  size_t runEnd = 0;
+  const RecordedDraw* runFirst = nullptr;
+  auto drawRun = [&] {
+    if (runFirst == nullptr || runEnd == runStart) return;
+    if (!Apply(frame.StateOf(*runFirst))) return;
+    const GLenum mode = runFirst->kind == RecordedDraw::Kind::Lines ? GL_LINES : GL_TRIANGLES;
+    gl_.DrawElements(mode, static_cast<GLsizei>(runEnd - runStart), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(runStart * sizeof(uint32_t)));
+    ++drawCalls_;
+  };
+  for (const RecordedDraw& draw : draws) {
+    if (within != nullptr && !draw.bounds.Intersects(*within)) continue;
+    if (draw.kind == RecordedDraw::Kind::Clear) {
+      drawRun();
+      runFirst = nullptr;
+      runStart = runEnd;
+      gl_.ClearColor(static_cast<float>((draw.clearColor >> 16) & 0xFF) / 255.0f,
+                     static_cast<float>((draw.clearColor >> 8) & 0xFF) / 255.0f,
+                     static_cast<float>(draw.clearColor & 0xFF) / 255.0f, 1.0f);
+      gl_.Clear(GL_COLOR_BUFFER_BIT);
+      continue;
+    }
+    const bool joins =
+        runFirst != nullptr && runFirst->kind == draw.kind &&
+        (runFirst->state == draw.state || frame.StateOf(*runFirst) == frame.StateOf(draw));
+    if (!joins) {
+      drawRun();
+      runFirst = &draw;
+      runStart = runEnd;
+    }
+    runEnd += draw.indexCount;
+  }
+  drawRun();
+}
+
+void BatchRenderer::LimitQueuedParts() {
+  if (gl_.FenceSync == nullptr) {
+    gl_.Finish();
     return;
   }
-  gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(BatchVertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
-  const GLenum mode =
-      batchState_.primitives == PipelineState::Primitives::Lines ? GL_LINES : GL_TRIANGLES;
-  gl_.DrawArrays(mode, 0, static_cast<GLsizei>(vertices_.size()));
-  ++drawCalls_;
-  vertices_.clear();
+  if (queued_ != nullptr) {
+    gl_.ClientWaitSync(queued_, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+    gl_.DeleteSync(queued_);
+  }
+  queued_ = gl_.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void BatchRenderer::ApplyScissor(const PixelBox* box) {
+  const bool wanted = box != nullptr;
+  const bool changed = wanted != scissored_ || (wanted && !(*box == scissor_));
+  scissored_ = wanted;
+  if (wanted) scissor_ = *box;
+  if (applied_ && changed) target_->Scissor(box);
 }
 
 bool BatchRenderer::Apply(const PipelineState& state) {
@@ -152,13 +220,11 @@ bool BatchRenderer::Apply(const PipelineState& state) {
     gl_.UseProgram(program_->name);
   }
   if (all) {
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, target_);
-    gl_.Viewport(0, 0, targetWidth_, targetHeight_);
+    target_->Bind();
+    target_->Scissor(scissored_ ? &scissor_ : nullptr);
     if (vertexArray_ != 0) gl_.BindVertexArray(vertexArray_);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, buffer_);
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.Disable(GL_DEPTH_TEST);
-    gl_.Disable(GL_SCISSOR_TEST);
   }
   if (all || state.texture != old.texture || state.magFilter != old.magFilter ||
       state.minFilter != old.minFilter || state.maxAnisotropy != old.maxAnisotropy) {

@@ -1,66 +1,79 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/gl/frame_recording.h"
 #include "platform/gl/gl_api.h"
 #include "platform/gl/pipeline_state.h"
+#include "platform/gl/render_target.h"
 #include "platform/gl/stage_shader.h"
 
 namespace glp {
 
-// Accumulates vertices of consecutive draws that share a pipeline state and
-// draws them with one buffer upload and one call. The GL state it sets is
-// remembered so that a flush touches only what changed; code that changes
-// GL state behind its back calls Invalidate.
+// Draws recorded frames: one upload of all their vertices and indices, then
+// one draw call for each run of consecutive draws that share a state. The
+// GL state it sets is remembered so that a run touches only what changed;
+// code that changes GL state behind its back calls Invalidate.
 class BatchRenderer {
  public:
-  static std::unique_ptr<BatchRenderer> Create(const GlApi& gl, std::string& error);
+  static std::unique_ptr<BatchRenderer> Create(const GlApi& gl);
   ~BatchRenderer();
   BatchRenderer(const BatchRenderer&) = delete;
   BatchRenderer& operator=(const BatchRenderer&) = delete;
 
-  // Room for count vertices drawn with state, after the pending ones. The
-  // pointer stays valid until the next call of any method.
-  BatchVertex* Append(const PipelineState& state, size_t count);
-  void Flush();
-  // Flushes when the pending vertices sample the texture (before it changes
-  // or goes away).
-  void FlushIfUsing(GLuint texture);
+  // Draws the recording into the target; with a box, only what falls inside
+  // it (draws elsewhere are left out, the rest is cut at its edges).
+  void Draw(const FrameRecording& frame, const PixelBox* within = nullptr);
   void Invalidate() { applied_ = false; }
+  // Waits until what was drawn before the last call is done, so that the
+  // rasteriser holds at most two parts of frames (a frame drawn in parts,
+  // or frames presented where presenting does not wait): drawing then needs
+  // no more memory however many parts there are.
+  void LimitQueuedParts();
 
-  // Flushes and directs drawing into the framebuffer of the given size.
-  void SetTarget(GLuint framebuffer, int width, int height);
+  // Directs drawing into the target (null: none until the next one).
+  void SetTarget(const RenderTarget* target);
 
   // Draw calls issued so far (for tests of the batching).
   size_t DrawCalls() const { return drawCalls_; }
-  bool Pending() const { return !vertices_.empty(); }
 
  private:
+  // Uploads go round several buffers: one that a frame still being drawn
+  // reads would first have to wait for that frame.
+  static constexpr size_t kUploadBuffers = 3;
+  struct Upload {
+    GLuint vertices = 0;
+    GLuint indices = 0;
+  };
+
   explicit BatchRenderer(const GlApi& gl) : gl_(gl) {}
+  void UploadVertices(const FrameRecording& frame, const std::vector<uint32_t>& indices);
   bool Apply(const PipelineState& state);
   void ApplyFilters(const PipelineState& state);
+  void ApplyScissor(const PixelBox* box);
 
   const GlApi& gl_;
   std::unique_ptr<StageShaders> shaders_;
   const StageShaders::Program* program_ = nullptr;
   GLuint vertexArray_ = 0;
-  GLuint buffer_ = 0;
+  std::array<Upload, kUploadBuffers> uploads_;
+  size_t nextUpload_ = 0;
   GLuint white_ = 0;
   bool anisotropic_ = false;
   float anisotropyLimit_ = 1.0f;
-
-  PipelineState batchState_;
-  std::vector<BatchVertex> vertices_;
+  std::vector<uint32_t> selected_;  // the indices of the draws inside a box
 
   bool applied_ = false;
   PipelineState appliedState_;
-  GLuint target_ = 0;
-  int targetWidth_ = 0;
-  int targetHeight_ = 0;
+  bool scissored_ = false;
+  PixelBox scissor_;
+  const RenderTarget* target_ = nullptr;
   size_t drawCalls_ = 0;
+  GLsync queued_ = nullptr;  // marks the end of the part drawn before
 };
 
 }  // namespace glp

@@ -1,8 +1,10 @@
 #include "platform/gl/font_face.h"
 
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <map>
 
 namespace glp {
 
@@ -39,13 +41,37 @@ bool FindFont(const char* pattern, FontFile& found) {
   return ok;
 }
 
+// Where Debian's fonts-dejavu-core puts the faces: tried before fontconfig,
+// which takes milliseconds to read its configuration.
+const char* InstalledFile(bool bold) {
+  return bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+              : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+// The file of each face, found once a process.
+bool FindFace(bool bold, FontFile& found) {
+  static std::map<bool, FontFile> known;
+  if (auto it = known.find(bold); it != known.end()) {
+    found = it->second;
+    return true;
+  }
+  if (access(InstalledFile(bold), R_OK) == 0) {
+    found = {InstalledFile(bold), 0};
+  } else if (!FindFont(bold ? "DejaVu Sans:bold" : "DejaVu Sans", found)) {
+    return false;
+  }
+  known[bold] = found;
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<FontFace> FontFace::Open(int cellHeight, int weight, std::string& error) {
-  const char* pattern = weight >= 600 ? "DejaVu Sans:bold" : "DejaVu Sans";
+  const bool bold = weight >= 600;
   FontFile file;
-  if (!FindFont(pattern, file)) {
-    error = std::string("fontconfig finds no font for \"") + pattern + "\"";
+  if (!FindFace(bold, file)) {
+    error =
+        std::string("fontconfig finds no font for \"DejaVu Sans") + (bold ? ":bold" : "") + "\"";
     return nullptr;
   }
   std::unique_ptr<FontFace> face(new FontFace());

@@ -31,6 +31,11 @@ bool GlApi::Load(std::string& error) {
     BindVertexArray = nullptr;
     DeleteVertexArrays = nullptr;
   }
+  if (!core && !HasExtension("GL_ARB_sync")) {
+    FenceSync = nullptr;
+    ClientWaitSync = nullptr;
+    DeleteSync = nullptr;
+  }
   if (core && (GetStringi == nullptr || GenVertexArrays == nullptr)) {
     error = "OpenGL core context without glGetStringi or vertex arrays";
     return false;

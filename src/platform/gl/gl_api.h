@@ -20,8 +20,10 @@ namespace glp {
   X(PFNGLCULLFACEPROC, CullFace, glCullFace)                                              \
   X(PFNGLFRONTFACEPROC, FrontFace, glFrontFace)                                           \
   X(PFNGLVIEWPORTPROC, Viewport, glViewport)                                              \
+  X(PFNGLSCISSORPROC, Scissor, glScissor)                                                 \
   X(PFNGLCLEARCOLORPROC, ClearColor, glClearColor)                                        \
   X(PFNGLCLEARPROC, Clear, glClear)                                                       \
+  X(PFNGLFINISHPROC, Finish, glFinish)                                                    \
   X(PFNGLPIXELSTOREIPROC, PixelStorei, glPixelStorei)                                     \
   X(PFNGLREADPIXELSPROC, ReadPixels, glReadPixels)                                        \
   X(PFNGLGENTEXTURESPROC, GenTextures, glGenTextures)                                     \
@@ -55,7 +57,7 @@ namespace glp {
   X(PFNGLBUFFERDATAPROC, BufferData, glBufferData)                                        \
   X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer, glVertexAttribPointer)             \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray, glEnableVertexAttribArray) \
-  X(PFNGLDRAWARRAYSPROC, DrawArrays, glDrawArrays)                                        \
+  X(PFNGLDRAWELEMENTSPROC, DrawElements, glDrawElements)                                  \
   X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers, glGenFramebuffers)                         \
   X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers, glDeleteFramebuffers)                \
   X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer, glBindFramebuffer)                         \
@@ -64,6 +66,10 @@ namespace glp {
   X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer, glBlitFramebuffer)
 
 #define QV_GL_OPTIONAL(X)                                         \
+  X(PFNGLCLIPCONTROLPROC, ClipControl, glClipControl)             \
+  X(PFNGLFENCESYNCPROC, FenceSync, glFenceSync)                   \
+  X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync, glClientWaitSync)    \
+  X(PFNGLDELETESYNCPROC, DeleteSync, glDeleteSync)                \
   X(PFNGLGETSTRINGIPROC, GetStringi, glGetStringi)                \
   X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays, glGenVertexArrays) \
   X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray, glBindVertexArray) \

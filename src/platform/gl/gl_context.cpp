@@ -1,8 +1,18 @@
 #include "platform/gl/gl_context.h"
 
+#include <cstdlib>
+#include <cstring>
+
 namespace glp {
 
 namespace {
+
+// Presentation waits for the display's refresh unless QV_VSYNC=0 (for
+// benchmarks, which measure how fast frames can be made).
+int SwapInterval() {
+  const char* setting = std::getenv("QV_VSYNC");
+  return setting != nullptr && std::strcmp(setting, "0") == 0 ? 0 : 1;
+}
 
 void RequestVersion(ContextVersion version) {
   if (version == ContextVersion::Core33) {
@@ -45,9 +55,9 @@ std::unique_ptr<GlContext> GlContext::Create(SDL_Window* window, ContextVersion 
   }
   std::unique_ptr<GlContext> context(new GlContext(window, handle, version));
   if (!context->api_.Load(error)) return nullptr;
-  // Presentation follows the default interval (one refresh); a driver
-  // without synchronisation simply presents at once.
-  SDL_GL_SetSwapInterval(1);
+  // A driver without synchronisation simply presents at once.
+  context->vsync_ = SwapInterval() != 0;
+  SDL_GL_SetSwapInterval(context->vsync_ ? 1 : 0);
   return context;
 }
 

@@ -29,6 +29,8 @@ class GlContext {
   SDL_Window* Window() const { return window_; }
   const GlApi& Api() const { return api_; }
   ContextVersion Version() const { return version_; }
+  // Whether presenting waits for the display's refresh.
+  bool Vsync() const { return vsync_; }
 
  private:
   GlContext(SDL_Window* window, SDL_GLContext context, ContextVersion version)
@@ -38,6 +40,7 @@ class GlContext {
   SDL_GLContext context_;
   ContextVersion version_;
   GlApi api_;
+  bool vsync_ = false;
 };
 
 }  // namespace glp

@@ -4,17 +4,17 @@
 
 #include <algorithm>
 
+#include "platform/gl/draw_analysis.h"
 #include "platform/gl/gl_font.h"
 #include "platform/gl/gl_texture.h"
 #include "platform/gl/gl_vertex_buffer.h"
 #include "platform/gl/image_decoder.h"
-#include "platform/gl/letterbox.h"
 #include "platform/gl/pixel_format.h"
-#include "platform/gl/primitive_expansion.h"
 #include "platform/gl/vertex_transform.h"
 #include "ports/file_system.h"
 #include "support/log.h"
 #include "support/matrix_math.h"
+#include "support/shown_path.h"
 
 namespace glp {
 
@@ -68,21 +68,28 @@ bool ValidBlend(uint32_t value) {
 }  // namespace
 
 HResult GlDevice::Create(SDL_Window* window, const gfx::PresentParameters& params,
-                         std::unique_ptr<gfx::Device>& out) {
+                         FrameReadback readback, std::unique_ptr<gfx::Device>& out) {
   std::string error;
   std::unique_ptr<GlContext> context = GlContext::Create(window, error);
-  return Create(std::move(context), error, params, out);
+  return Create(std::move(context), error, params, readback, out);
+}
+
+HResult GlDevice::Create(std::unique_ptr<GlContext> context, const gfx::PresentParameters& params,
+                         FrameReadback readback, std::unique_ptr<gfx::Device>& out) {
+  return Create(std::move(context), std::string(), params, readback, out);
 }
 
 HResult GlDevice::Create(SDL_Window* window, const gfx::PresentParameters& params,
-                         ContextVersion version, std::unique_ptr<gfx::Device>& out) {
+                         ContextVersion version, FrameReadback readback,
+                         std::unique_ptr<gfx::Device>& out) {
   std::string error;
   std::unique_ptr<GlContext> context = GlContext::Create(window, version, error);
-  return Create(std::move(context), error, params, out);
+  return Create(std::move(context), error, params, readback, out);
 }
 
 HResult GlDevice::Create(std::unique_ptr<GlContext> context, const std::string& contextError,
-                         const gfx::PresentParameters& params, std::unique_ptr<gfx::Device>& out) {
+                         const gfx::PresentParameters& params, FrameReadback readback,
+                         std::unique_ptr<gfx::Device>& out) {
   out.reset();
   std::string error = contextError;
   if (!context) {
@@ -90,31 +97,33 @@ HResult GlDevice::Create(std::unique_ptr<GlContext> context, const std::string& 
     return gfx::kFail;
   }
   context->MakeCurrent();
-  std::unique_ptr<BatchRenderer> renderer = BatchRenderer::Create(context->Api(), error);
-  if (!renderer) {
-    AddError("OpenGL device: " + error);
-    return gfx::kFail;
-  }
+  std::unique_ptr<BatchRenderer> renderer = BatchRenderer::Create(context->Api());
   int width = 0;
   int height = 0;
   BackBufferSize(context->Window(), params, width, height);
-  std::unique_ptr<BackBuffers> buffers = BackBuffers::Create(context->Api(), width, height, error);
-  if (!buffers) {
+  std::unique_ptr<RenderTarget> target =
+      RenderTarget::Create(context->Api(), context->Window(), width, height, error);
+  if (!target) {
     AddError("OpenGL device: " + error);
     return gfx::kFail;
   }
-  out.reset(new GlDevice(std::move(context), std::move(renderer), std::move(buffers)));
+  out.reset(new GlDevice(std::move(context), std::move(renderer), std::move(target), readback));
   return gfx::kOk;
 }
 
 GlDevice::GlDevice(std::unique_ptr<GlContext> context, std::unique_ptr<BatchRenderer> renderer,
-                   std::unique_ptr<BackBuffers> buffers)
-    : context_(std::move(context)), renderer_(std::move(renderer)), buffers_(std::move(buffers)) {
-  renderer_->SetTarget(buffers_->Back(), buffers_->Width(), buffers_->Height());
+                   std::unique_ptr<RenderTarget> target, FrameReadback readback)
+    : context_(std::move(context)),
+      renderer_(std::move(renderer)),
+      target_(std::move(target)),
+      readback_(readback) {
+  renderer_->SetTarget(target_.get());
   ResetState();
+  SDL_AddEventWatch(&GlDevice::WatchWindow, this);
 }
 
 GlDevice::~GlDevice() {
+  SDL_DelEventWatch(&GlDevice::WatchWindow, this);
   context_->MakeCurrent();
   // Resources may outlive the device: they keep their CPU data and lose
   // their GL objects, which go with the context.
@@ -126,7 +135,7 @@ GlDevice::~GlDevice() {
   for (GlVertexBuffer* buffer : vertexBuffers_) buffer->Detach();
   for (GlFont* font : fonts_) font->Detach();
   renderer_.reset();
-  buffers_.reset();
+  target_.reset();
   context_.reset();
 }
 
@@ -146,7 +155,7 @@ void GlDevice::ResetState() {
 
 const gfx::Matrix& GlDevice::Clip() {
   if (clipDirty_) {
-    clip_ = ClipMatrix(world_, view_, projection_);
+    clip_ = ClipMatrix(world_, view_, projection_, target_->Width(), target_->Height());
     clipDirty_ = false;
   }
   return clip_;
@@ -158,20 +167,23 @@ HResult GlDevice::TestCooperativeLevel() {
 }
 
 HResult GlDevice::Reset(const gfx::PresentParameters& params) {
-  context_->MakeCurrent();
-  renderer_->Flush();
+  BeginGlWork();
   int width = 0;
   int height = 0;
   BackBufferSize(context_->Window(), params, width, height);
   std::string error;
-  std::unique_ptr<BackBuffers> buffers = BackBuffers::Create(context_->Api(), width, height, error);
-  if (!buffers) {
+  std::unique_ptr<RenderTarget> target =
+      RenderTarget::Create(context_->Api(), context_->Window(), width, height, error);
+  if (!target) {
     AddError("OpenGL device: reset failed: " + error);
     renderer_->Invalidate();
     return gfx::kInvalidCall;
   }
-  buffers_ = std::move(buffers);
-  renderer_->SetTarget(buffers_->Back(), buffers_->Width(), buffers_->Height());
+  renderer_->SetTarget(nullptr);
+  target_ = std::move(target);
+  renderer_->SetTarget(target_.get());
+  presented_.clear();
+  previousShown_ = false;
   inScene_ = false;
   // A reset returns every state to its default, as on the reference device.
   ResetState();
@@ -180,13 +192,8 @@ HResult GlDevice::Reset(const gfx::PresentParameters& params) {
 
 HResult GlDevice::Clear(uint32_t flags, uint32_t color, float, uint32_t) {
   if ((flags & gfx::kClearTarget) == 0) return gfx::kOk;  // there is no depth or stencil buffer
-  const GlApi& gl = BeginGlWork();
-  gl.BindFramebuffer(GL_FRAMEBUFFER, buffers_->Back());
-  gl.Disable(GL_SCISSOR_TEST);
-  gl.ClearColor(static_cast<float>((color >> 16) & 0xFF) / 255.0f,
-                static_cast<float>((color >> 8) & 0xFF) / 255.0f,
-                static_cast<float>(color & 0xFF) / 255.0f, 1.0f);
-  gl.Clear(GL_COLOR_BUFFER_BIT);
+  recording_.RecordClear(color, target_->Whole());
+  if (!batching_) FlushBatch();
   return gfx::kOk;
 }
 
@@ -203,32 +210,94 @@ HResult GlDevice::EndScene() {
 }
 
 HResult GlDevice::Present() {
-  const GlApi& gl = BeginGlWork();
-  SDL_Window* window = context_->Window();
-  int windowWidth = 0;
-  int windowHeight = 0;
-  SDL_GL_GetDrawableSize(window, &windowWidth, &windowHeight);
-  const int width = buffers_->Width();
-  const int height = buffers_->Height();
-  const Viewport shown = PresentViewport(width, height, windowWidth, windowHeight);
-  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (shown.width != windowWidth || shown.height != windowHeight) {
-    gl.Viewport(0, 0, windowWidth, windowHeight);
-    gl.Disable(GL_SCISSOR_TEST);
-    gl.ClearColor(0, 0, 0, 1);
-    gl.Clear(GL_COLOR_BUFFER_BIT);
+  context_->MakeCurrent();
+  // The window may have taken (or left) the back buffer's size since the
+  // last frame; a frame already drawn in part stays where it began.
+  if (!partial_ && target_->Choose()) {
+    renderer_->SetTarget(target_.get());
+    previousShown_ = false;
   }
-  if (shown.width > 0) {
-    const bool exact = shown.width == width && shown.height == height;
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, buffers_->Back());
-    // The back buffer holds its top row first; the window wants it last.
-    gl.BlitFramebuffer(0, 0, width, height, shown.x, shown.y + shown.height, shown.x + shown.width,
-                       shown.y, GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
+  // Only a frame recorded whole can be compared with the one shown before.
+  const bool comparable = shortcuts_ && !partial_ && previousShown_ && !windowDisturbed_;
+  const PixelBox whole = target_->Whole();
+  const PixelBox changed = comparable ? ChangedBox(previous_, recording_) : whole;
+  if (changed.Empty()) {
+    // The same drawing as the frame on screen: nothing to draw or show.
+    ++shortcutCounts_.repeatedFrames;
+    recording_.Reset();
+    WaitAsPresentingWould();
+    return gfx::kOk;
   }
-  SDL_GL_SwapWindow(window);
-  buffers_->Flip();
-  renderer_->SetTarget(buffers_->Back(), width, height);
+  if (comparable && target_->KeepsContent() && changed.Area() * 2 < whole.Area()) {
+    // The target still holds the previous frame: redraw only the pixels
+    // that may differ.
+    renderer_->Draw(recording_, &changed);
+    ++shortcutCounts_.patchedFrames;
+  } else {
+    renderer_->Draw(recording_);
+  }
+  renderer_->Invalidate();
+  if (readback_ == FrameReadback::On) presented_ = target_->Read();
+  target_->Present();
+  // Where presenting does not wait for the frame, frames would pile up in
+  // the rasteriser: the one before this must be done.
+  if (!target_->PresentWaits()) renderer_->LimitQueuedParts();
+  const uint64_t now = SDL_GetPerformanceCounter();
+  presentGap_ = shownAt_ != 0 ? now - shownAt_ : 0;
+  shownAt_ = now;
+  std::swap(previous_, recording_);
+  recording_.Reset();
+  previousShown_ = !partial_;
+  partial_ = false;
+  windowDisturbed_ = false;
+  // The next frame may be drawn in parts before its Present: it starts on
+  // the target the window needs now.
+  if (target_->Choose()) {
+    renderer_->SetTarget(target_.get());
+    previousShown_ = false;
+  }
   return gfx::kOk;
+}
+
+void GlDevice::WaitAsPresentingWould() {
+  // With vsync a present waits for the display's next refresh; a repeated
+  // frame waits as long, so that a still screen does not spin a core. Only
+  // where presents were seen to wait: some drivers ignore vsync.
+  if (!context_->Vsync()) return;
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(context_->Window());
+  const int rate =
+      display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+          ? mode.refresh_rate
+          : 60;
+  const uint64_t period = SDL_GetPerformanceFrequency() / static_cast<uint64_t>(rate);
+  if (presentGap_ * 4 < period * 3) return;
+  const uint64_t due = shownAt_ + period;
+  const uint64_t now = SDL_GetPerformanceCounter();
+  if (now < due) {
+    SDL_Delay(static_cast<Uint32>((due - now) * 1000 / SDL_GetPerformanceFrequency()));
+  }
+  shownAt_ = std::max(due, now);
+}
+
+int GlDevice::WatchWindow(void* device, SDL_Event* event) {
+  auto* self = static_cast<GlDevice*>(device);
+  if (event->type == SDL_WINDOWEVENT &&
+      event->window.windowID == SDL_GetWindowID(self->context_->Window())) {
+    switch (event->window.event) {
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_RESIZED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_RESTORED:
+        // What the window shows may be gone: the next frame is drawn whole.
+        self->windowDisturbed_ = true;
+        break;
+      default:
+        break;
+    }
+  }
+  return 1;
 }
 
 HResult GlDevice::EvictManagedResources() {
@@ -388,45 +457,104 @@ HResult GlDevice::DrawPrimitive(gfx::PrimitiveType type, uint32_t startVertex,
       primitiveCount == 0) {
     return gfx::kInvalidCall;
   }
-  const bool lines = type == gfx::PrimitiveType::LineStrip;
-  if (!lines && type != gfx::PrimitiveType::TriangleStrip &&
-      type != gfx::PrimitiveType::TriangleFan) {
-    return gfx::kInvalidCall;
+  Pattern pattern = Pattern::TriangleStrip;
+  switch (type) {
+    case gfx::PrimitiveType::LineStrip:
+      pattern = Pattern::LineStrip;
+      break;
+    case gfx::PrimitiveType::TriangleStrip:
+      pattern = Pattern::TriangleStrip;
+      break;
+    case gfx::PrimitiveType::TriangleFan:
+      pattern = Pattern::TriangleFan;
+      break;
+    default:
+      return gfx::kInvalidCall;
   }
   const uint64_t first = streamOffset_ / sizeof(gfx::Vertex) + uint64_t{startVertex};
-  const uint64_t count = VerticesRead(type, primitiveCount);
+  const uint64_t count = VerticesOf(pattern, primitiveCount);
   if ((first + count) * sizeof(gfx::Vertex) > stream_->Length()) return gfx::kInvalidCall;
 
-  context_->MakeCurrent();  // appending may draw the previous batch
-  const gfx::Matrix& clip = Clip();
-  scratch_.resize(count);
   const gfx::Vertex* source = stream_->Data() + first;
-  for (uint64_t i = 0; i < count; ++i) TransformVertex(clip, source[i], lighting_, scratch_[i]);
-
-  pipeline_.primitives =
-      lines ? PipelineState::Primitives::Lines : PipelineState::Primitives::Triangles;
-  if (lines) {
-    // Half a pixel in clip units is one over the size.
-    const float halfX = 1.0f / static_cast<float>(buffers_->Width());
-    const float halfY = 1.0f / static_cast<float>(buffers_->Height());
-    for (BatchVertex& vertex : scratch_) ShiftToIntegerCentres(vertex, halfX, halfY);
+  // A long strip or fan is recorded in pieces that each fit in a batch; a
+  // strip's pieces start at even triangles, which keep the first winding.
+  constexpr uint32_t kPiece = 1u << 14;
+  for (uint32_t done = 0; done < primitiveCount; done += kPiece) {
+    RecordPiece(pattern, source, done, std::min(kPiece, primitiveCount - done));
   }
-  BatchVertex* out = renderer_->Append(pipeline_, VerticesWritten(type, primitiveCount));
-  ExpandPrimitives(type, primitiveCount, scratch_.data(), out);
   if (!batching_) FlushBatch();
   return gfx::kOk;
+}
+
+void GlDevice::RecordPiece(Pattern pattern, const gfx::Vertex* source, uint32_t done,
+                           uint32_t primitives) {
+  const uint32_t count = VerticesOf(pattern, primitives);
+  if (recording_.VertexCount() + count > kRecordingLimit) FlushBatch();
+  const gfx::Matrix& clip = Clip();
+  BatchVertex* out = recording_.Reserve(count);
+  if (pattern == Pattern::TriangleFan) {
+    // Every triangle of a fan starts at its first vertex.
+    TransformVertex(clip, source[0], lighting_, out[0]);
+    for (uint32_t i = 1; i < count; ++i) {
+      TransformVertex(clip, source[done + i], lighting_, out[i]);
+    }
+  } else {
+    for (uint32_t i = 0; i < count; ++i) TransformVertex(clip, source[done + i], lighting_, out[i]);
+  }
+  const PixelBox bounds = ClipSpaceBounds(out, count, target_->Width(), target_->Height());
+  // What lies wholly outside the target draws nothing.
+  if (bounds.Empty()) return;
+  if (shortcuts_ && pattern != Pattern::LineStrip) {
+    // One opaque colour over the whole target is a clear, which also spares
+    // drawing what it hides.
+    if (const std::optional<uint32_t> fill = WholeTargetFill(pipeline_, pattern, primitives, out,
+                                                             target_->Width(), target_->Height())) {
+      recording_.RecordClear(*fill, target_->Whole());
+      ++shortcutCounts_.fillsAsClears;
+      return;
+    }
+    // Blending an opaque picture gives its own colours: without blending the
+    // rasteriser need not read what lies below. Small pictures stay in the
+    // batch of their blended neighbours.
+    constexpr int64_t kWorthUnblending = 64 * 64;
+    if (pipeline_.blend && pipeline_.srcBlend == gfx::Blend::SrcAlpha &&
+        pipeline_.destBlend == gfx::Blend::InvSrcAlpha && bounds.Area() >= kWorthUnblending &&
+        OutputOpaque(pipeline_, out, count, TexelsOpaque(out, count))) {
+      PipelineState unblended = pipeline_;
+      unblended.blend = false;
+      unblended.srcBlend = gfx::Blend::One;
+      unblended.destBlend = gfx::Blend::Zero;
+      recording_.Commit(unblended, pattern, primitives, bounds);
+      ++shortcutCounts_.unblendedDraws;
+      return;
+    }
+  }
+  recording_.Commit(pipeline_, pattern, primitives, bounds);
+}
+
+bool GlDevice::TexelsOpaque(const BatchVertex* vertices, uint32_t count) const {
+  if (texture_ == nullptr) return true;  // the opaque white of no texture
+  const gfx::LevelDesc size = texture_->GetLevelDesc();
+  const int width = static_cast<int>(size.width);
+  const int height = static_cast<int>(size.height);
+  const std::optional<PixelBox> texels = SampledTexels(pipeline_, vertices, count, width, height);
+  return texture_->Opacity().Opaque(texels ? *texels : PixelBox{0, 0, width, height});
 }
 
 HResult GlDevice::CreateTextureFromFile(const std::string& path,
                                         std::unique_ptr<gfx::Texture>& out) {
   out.reset();
+  // A file that does not exist only fails the call: the engine tries this
+  // path before others (a splash picture, the game folder's Textures) and
+  // reports a texture that is nowhere itself.
+  if (!Files().FileExists(path)) return gfx::kFail;
   std::optional<std::string> bytes = Files().ReadFile(path);
   if (!bytes) {
-    AddError("OpenGL device: cannot read the texture file " + path);
+    AddError("OpenGL device: cannot read the texture file " + ShownPath(path));
     return gfx::kFail;
   }
   const HResult result = CreateTexture(*bytes, gfx::Format::A8R8G8B8, false, out);
-  if (result != gfx::kOk) AddError("OpenGL device: the texture file was " + path);
+  if (result != gfx::kOk) AddError("OpenGL device: the texture file was " + ShownPath(path));
   return result;
 }
 
@@ -465,7 +593,12 @@ HResult GlDevice::CreateTexture(std::string_view bytes, gfx::Format format, bool
   }
   std::vector<uint8_t> pixels = PackPixels(image->argb, format);
   image->argb = {};
-  const std::vector<uint8_t> rgba = ExpandToRgba(pixels, format);
+  // 32-bit pixels with alpha are the blue, green, red, alpha bytes GL takes
+  // as they are; other formats are widened to 8 bits a channel first.
+  const bool asStored = format == gfx::Format::A8R8G8B8;
+  const std::vector<uint8_t> widened =
+      asStored ? std::vector<uint8_t>() : ExpandToRgba(pixels, format);
+  const std::vector<uint8_t>& upload = asStored ? pixels : widened;
 
   gl.ClearErrors();
   GLuint name = 0;
@@ -473,7 +606,8 @@ HResult GlDevice::CreateTexture(std::string_view bytes, gfx::Format format, bool
   gl.BindTexture(GL_TEXTURE_2D, name);
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(image->width),
-                static_cast<GLsizei>(image->height), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+                static_cast<GLsizei>(image->height), 0, asStored ? GL_BGRA : GL_RGBA,
+                GL_UNSIGNED_BYTE, upload.data());
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   if (gl.GetError() != GL_NO_ERROR) {
@@ -482,8 +616,10 @@ HResult GlDevice::CreateTexture(std::string_view bytes, gfx::Format format, bool
              "x" + std::to_string(image->height));
     return gfx::kOutOfVideoMemory;
   }
+  // Alpha is the fourth byte of every pixel in either layout.
+  TexelOpacity opacity(upload, image->width, image->height);
   auto texture = std::make_unique<GlTexture>(this, name, image->width, image->height, format,
-                                             std::move(pixels));
+                                             std::move(pixels), std::move(opacity));
   textures_.insert(texture.get());
   out = std::move(texture);
   return gfx::kOk;
@@ -501,11 +637,12 @@ std::unique_ptr<gfx::Font> GlDevice::CreateFont(int32_t height, int32_t weight) 
 }
 
 FrameImage GlDevice::PresentedFrame() {
-  BeginGlWork();
   FrameImage image;
-  image.width = buffers_->Width();
-  image.height = buffers_->Height();
-  image.argb = buffers_->Read(buffers_->Front());
+  image.width = target_->Width();
+  image.height = target_->Height();
+  image.argb = presented_;
+  image.argb.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height),
+                    0xFF000000u);
   return image;
 }
 
@@ -531,26 +668,37 @@ void GlDevice::SetBatching(bool enabled) {
   batching_ = enabled;
 }
 
+void GlDevice::SetShortcuts(bool enabled) {
+  FlushBatch();
+  shortcuts_ = enabled;
+}
+
 void GlDevice::FlushBatch() {
-  if (!renderer_->Pending()) return;
+  if (recording_.Empty()) return;
   context_->MakeCurrent();
-  renderer_->Flush();
+  renderer_->Draw(recording_);
+  renderer_->LimitQueuedParts();
+  recording_.Reset();
+  partial_ = true;
 }
 
 const GlApi& GlDevice::BeginGlWork() {
+  FlushBatch();
   context_->MakeCurrent();
-  renderer_->Flush();
   renderer_->Invalidate();
   return context_->Api();
 }
 
+void GlDevice::ForgetShownFrame() { previousShown_ = false; }
+
 void GlDevice::ReleaseTexture(GlTexture* texture) {
   if (textures_.erase(texture) == 0) return;
-  context_->MakeCurrent();
+  // Draws waiting to be drawn may still sample it; the next texture may
+  // take its name, so the frame shown no longer compares by names.
+  const GlApi& gl = BeginGlWork();
+  ForgetShownFrame();
   const GLuint name = texture->Name();
-  renderer_->FlushIfUsing(name);
-  renderer_->Invalidate();
-  context_->Api().DeleteTextures(1, &name);
+  gl.DeleteTextures(1, &name);
   if (texture_ == texture) {
     texture_ = nullptr;
     pipeline_.texture = 0;
@@ -565,8 +713,6 @@ void GlDevice::ReleaseVertexBuffer(GlVertexBuffer* buffer) {
 void GlDevice::ReleaseFont(GlFont* font) { fonts_.erase(font); }
 
 void GlDevice::DrawGlyphs(GLuint atlas, std::span<const GlyphQuad> quads, uint32_t color) {
-  if (quads.empty()) return;
-  context_->MakeCurrent();
   PipelineState text;
   text.texture = atlas;
   text.colorOp = gfx::TextureOp::Modulate;
@@ -579,10 +725,11 @@ void GlDevice::DrawGlyphs(GLuint atlas, std::span<const GlyphQuad> quads, uint32
   text.srcBlend = gfx::Blend::SrcAlpha;
   text.destBlend = gfx::Blend::InvSrcAlpha;
   text.cull = gfx::Cull::None;
-  text.primitives = PipelineState::Primitives::Triangles;
 
-  const float sx = 2.0f / static_cast<float>(buffers_->Width());
-  const float sy = 2.0f / static_cast<float>(buffers_->Height());
+  const int width = target_->Width();
+  const int height = target_->Height();
+  const float sx = 2.0f / static_cast<float>(width);
+  const float sy = 2.0f / static_cast<float>(height);
   const uint8_t rgba[4] = {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8),
                            static_cast<uint8_t>(color), static_cast<uint8_t>(color >> 24)};
   auto corner = [&](float x, float y, float u, float v) {
@@ -590,18 +737,27 @@ void GlDevice::DrawGlyphs(GLuint atlas, std::span<const GlyphQuad> quads, uint32
     std::copy(rgba, rgba + 4, vertex.rgba);
     return vertex;
   };
-  BatchVertex* out = renderer_->Append(text, quads.size() * 6);
-  for (const GlyphQuad& q : quads) {
-    const BatchVertex tl = corner(q.left, q.top, q.u0, q.v0);
-    const BatchVertex tr = corner(q.right, q.top, q.u1, q.v0);
-    const BatchVertex bl = corner(q.left, q.bottom, q.u0, q.v1);
-    const BatchVertex br = corner(q.right, q.bottom, q.u1, q.v1);
-    *out++ = tl;
-    *out++ = bl;
-    *out++ = tr;
-    *out++ = tr;
-    *out++ = bl;
-    *out++ = br;
+  const PixelBox whole = target_->Whole();
+  constexpr size_t kPiece = kRecordingLimit / 4;
+  for (size_t done = 0; done < quads.size(); done += kPiece) {
+    const std::span<const GlyphQuad> piece =
+        quads.subspan(done, std::min(kPiece, quads.size() - done));
+    if (recording_.VertexCount() + piece.size() * 4 > kRecordingLimit) FlushBatch();
+    BatchVertex* out = recording_.Reserve(static_cast<uint32_t>(piece.size() * 4));
+    PixelBox bounds;
+    for (const GlyphQuad& q : piece) {
+      *out++ = corner(q.left, q.top, q.u0, q.v0);
+      *out++ = corner(q.left, q.bottom, q.u0, q.v1);
+      *out++ = corner(q.right, q.top, q.u1, q.v0);
+      *out++ = corner(q.right, q.bottom, q.u1, q.v1);
+      bounds.Merge(
+          PixelBox{static_cast<int>(std::floor(q.left)), static_cast<int>(std::floor(q.top)),
+                   static_cast<int>(std::ceil(q.right)), static_cast<int>(std::ceil(q.bottom))});
+    }
+    bounds = bounds.ClippedTo(whole);
+    if (!bounds.Empty()) {
+      recording_.Commit(text, Pattern::QuadList, static_cast<uint32_t>(piece.size()), bounds);
+    }
   }
   if (!batching_) FlushBatch();
 }

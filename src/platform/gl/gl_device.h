@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -9,10 +10,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/gl/back_buffers.h"
 #include "platform/gl/batch_renderer.h"
+#include "platform/gl/frame_readback.h"
+#include "platform/gl/frame_recording.h"
 #include "platform/gl/gl_context.h"
 #include "platform/gl/pipeline_state.h"
+#include "platform/gl/render_target.h"
 #include "ports/graphics_device.h"
 
 namespace glp {
@@ -27,6 +30,15 @@ struct GlyphQuad {
   float u0, v0, u1, v1;
 };
 
+// How often the device took each shortcut that leaves the pixels as they
+// would be without it.
+struct ShortcutCounts {
+  size_t fillsAsClears = 0;   // one opaque colour over the whole target
+  size_t unblendedDraws = 0;  // opaque pictures drawn without blending
+  size_t repeatedFrames = 0;  // the frame on screen again: nothing drawn
+  size_t patchedFrames = 0;   // only the pixels that changed redrawn
+};
+
 // A back buffer read back: 0xAARRGGBB pixels, rows top to bottom.
 struct FrameImage {
   int width = 0;
@@ -34,19 +46,29 @@ struct FrameImage {
   std::vector<uint32_t> argb;
 };
 
-// The graphics device on OpenGL. Draws go through a batch: each draw's
-// vertices are transformed on the CPU and appended, and the batch is drawn
-// when the pipeline state of the next draw differs, before a texture is read
-// or changed, and at Present.
+// The graphics device on OpenGL. Draws are recorded: each draw's vertices
+// are transformed on the CPU into the frame's recording, which is drawn with
+// one upload at Present, before GL objects change, and whenever it grows past
+// a bound (so that no frame, string or polygon needs more memory than that).
+//
+// Present compares a frame recorded whole with the frame shown before it. The
+// same drawing is not drawn or presented again (with vsync it waits for the
+// refresh as presenting would); a frame that differs in a small part is
+// redrawn only there when the target kept the previous frame.
 class GlDevice : public gfx::Device {
  public:
   // Creates the GL context on the window and the back buffer; logs and
   // returns kFail when that is impossible.
   static gfx::HResult Create(SDL_Window* window, const gfx::PresentParameters& params,
+                             FrameReadback readback, std::unique_ptr<gfx::Device>& out);
+  // The same on a context made before.
+  static gfx::HResult Create(std::unique_ptr<GlContext> context,
+                             const gfx::PresentParameters& params, FrameReadback readback,
                              std::unique_ptr<gfx::Device>& out);
   // The same on a context of exactly that version (to test the older path).
   static gfx::HResult Create(SDL_Window* window, const gfx::PresentParameters& params,
-                             ContextVersion version, std::unique_ptr<gfx::Device>& out);
+                             ContextVersion version, FrameReadback readback,
+                             std::unique_ptr<gfx::Device>& out);
   ~GlDevice() override;
 
   gfx::HResult TestCooperativeLevel() override;
@@ -76,22 +98,33 @@ class GlDevice : public gfx::Device {
                                                std::unique_ptr<gfx::Texture>& out) override;
   std::unique_ptr<gfx::Font> CreateFont(int32_t height, int32_t weight) override;
 
-  // The image of the last Present (black before the first one).
+  // The image of the last Present while frames are read back (black before
+  // the first one, or when they are not).
   FrameImage PresentedFrame();
   // Writes the image of the last Present as a PNG file; false (logged) when
   // it cannot be written.
   bool SaveBackBufferPng(const std::string& path);
 
-  // With batching off every draw is drawn at once (to compare the output).
+  // With batching off every draw is drawn at once, with shortcuts off every
+  // draw is drawn as it comes (to compare the output).
   void SetBatching(bool enabled);
+  void SetShortcuts(bool enabled);
+  const ShortcutCounts& Shortcuts() const { return shortcutCounts_; }
   size_t DrawCalls() const { return renderer_->DrawCalls(); }
   const GlContext& Context() const { return *context_; }
+  // Whether the device draws straight into the window (else offscreen).
+  bool DrawsIntoWindow() const { return target_->Direct(); }
+  PixelBox TargetBox() const { return target_->Whole(); }
 
   // For the resources of this device.
+  // Draws what is recorded so far.
   void FlushBatch();
   void ReleaseTexture(GlTexture* texture);
   void ReleaseVertexBuffer(GlVertexBuffer* buffer);
   void ReleaseFont(GlFont* font);
+  // The frame on screen no longer tells what the next one's draws show
+  // (a texture's pixels under a name changed).
+  void ForgetShownFrame();
   // Draws glyphs of an atlas texture in back-buffer pixels, outside every
   // transform and without touching the device state.
   void DrawGlyphs(GLuint atlas, std::span<const GlyphQuad> quads, uint32_t color);
@@ -100,20 +133,33 @@ class GlDevice : public gfx::Device {
   const GlApi& BeginGlWork();
 
  private:
+  // Frames up to this many vertices (16,384 pictures) are recorded whole.
+  static constexpr uint32_t kRecordingLimit = 1u << 16;
+
   static gfx::HResult Create(std::unique_ptr<GlContext> context, const std::string& error,
-                             const gfx::PresentParameters& params,
+                             const gfx::PresentParameters& params, FrameReadback readback,
                              std::unique_ptr<gfx::Device>& out);
   GlDevice(std::unique_ptr<GlContext> context, std::unique_ptr<BatchRenderer> renderer,
-           std::unique_ptr<BackBuffers> buffers);
+           std::unique_ptr<RenderTarget> target, FrameReadback readback);
   void ResetState();
+  // Records primitives [done, done + primitives) of a draw from source.
+  void RecordPiece(Pattern pattern, const gfx::Vertex* source, uint32_t done, uint32_t primitives);
+  void WaitAsPresentingWould();
+  static int WatchWindow(void* device, SDL_Event* event);
+  // Whether the texels the vertices sample from the bound texture are opaque.
+  bool TexelsOpaque(const BatchVertex* vertices, uint32_t count) const;
   gfx::HResult CreateTexture(std::string_view bytes, gfx::Format format, bool convert,
                              std::unique_ptr<gfx::Texture>& out);
   const gfx::Matrix& Clip();
 
   std::unique_ptr<GlContext> context_;
   std::unique_ptr<BatchRenderer> renderer_;
-  std::unique_ptr<BackBuffers> buffers_;
+  std::unique_ptr<RenderTarget> target_;
+  FrameReadback readback_;
+  std::vector<uint32_t> presented_;  // the last frame shown, while read back
   bool batching_ = true;
+  bool shortcuts_ = true;
+  ShortcutCounts shortcutCounts_;
   bool inScene_ = false;
 
   // The device state as the caller set it.
@@ -130,7 +176,13 @@ class GlDevice : public gfx::Device {
   gfx::Matrix clip_;
   bool clipDirty_ = true;
 
-  std::vector<BatchVertex> scratch_;
+  FrameRecording recording_;
+  FrameRecording previous_;                    // of the frame on screen
+  bool previousShown_ = false;                 // previous_ holds all of it and the target shows it
+  bool partial_ = false;                       // part of this frame is drawn already
+  std::atomic<bool> windowDisturbed_ = false;  // exposed or resized since
+  uint64_t shownAt_ = 0;                       // performance counter at the last frame shown
+  uint64_t presentGap_ = 0;                    // between the last two frames drawn and shown
   std::unordered_set<GlTexture*> textures_;
   std::unordered_set<GlVertexBuffer*> vertexBuffers_;
   std::unordered_set<GlFont*> fonts_;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "support/text_encoding.h"
+#include "platform/gl/game_text_reader.h"
 
 namespace glp {
 
@@ -10,38 +10,27 @@ namespace {
 
 constexpr int kAtlasSize = 512;
 constexpr int kPadding = 1;
+// Glyphs handed to the device at a time, and glyphs known at a time (those
+// without room in the atlas, such as spaces, take none): however long or
+// varied a text, drawing it needs no more memory than that.
+constexpr size_t kQuadsAtATime = 1024;
+constexpr size_t kGlyphsKnown = 4096;
 
 }  // namespace
-
-std::u32string DecodeGameText(std::string_view text) {
-  const std::u16string units = Utf8ToUtf16(DisplayTextToUtf8(text));
-  std::u32string points;
-  points.reserve(units.size());
-  for (size_t i = 0; i < units.size(); ++i) {
-    const char32_t unit = units[i];
-    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-        units[i + 1] < 0xE000) {
-      points.push_back(0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00));
-      ++i;
-    } else {
-      points.push_back(unit);
-    }
-  }
-  return points;
-}
 
 std::unique_ptr<GlFont> GlFont::Create(GlDevice* owner, int height, int weight,
                                        std::string& error) {
   std::unique_ptr<FontFace> face = FontFace::Open(height, weight, error);
   if (!face) return nullptr;
   const GlApi& gl = owner->BeginGlWork();
-  const std::vector<uint8_t> clear(size_t{kAtlasSize} * kAtlasSize * 4, 0);
   GLuint atlas = 0;
   gl.GenTextures(1, &atlas);
   gl.BindTexture(GL_TEXTURE_2D, atlas);
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Left undefined: a glyph quad samples only the texels its glyph was
+  // written to, point by point.
   gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                clear.data());
+                nullptr);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   return std::unique_ptr<GlFont>(new GlFont(owner, std::move(face), atlas));
@@ -68,6 +57,7 @@ void GlFont::ClearAtlas() {
 
 const GlFont::Glyph* GlFont::Find(uint32_t codePoint) {
   if (auto it = glyphs_.find(codePoint); it != glyphs_.end()) return &it->second;
+  if (glyphs_.size() >= kGlyphsKnown) return nullptr;
   if (!face_->Render(codePoint, bitmap_)) {
     // What the face cannot render takes no room and moves nothing.
     return &glyphs_.emplace(codePoint, Glyph{}).first->second;
@@ -113,18 +103,35 @@ const GlFont::Glyph* GlFont::Find(uint32_t codePoint) {
 
 void GlFont::DrawText(std::string_view text, int32_t left, int32_t top, uint32_t color) {
   if (owner_ == nullptr) return;
-  const std::u32string points = DecodeGameText(text);
+  const PixelBox target = owner_->TargetBox();
   const float scale = 1.0f / kAtlasSize;
+  // A glyph lies within a line height of its pen position (bearings,
+  // kerning, ascent, descent): a line further away shows nothing.
+  const int64_t reach = 2 * int64_t{face_->LineHeight()};
   // 64 bits: a corner anywhere in the 32-bit range keeps its place in 26.6.
   int64_t penX = int64_t{left} * 64;
   int64_t baseline = int64_t{top} + face_->Ascender();
   uint32_t previous = 0;
+  const auto newLine = [&] {
+    penX = int64_t{left} * 64;
+    baseline += face_->LineHeight();
+    previous = 0;
+  };
   quads_.clear();
-  for (const char32_t point : points) {
+  GameTextReader reader(text);
+  char32_t point = 0;
+  while (reader.Next(point)) {
     if (point == U'\n') {
-      penX = int64_t{left} * 64;
-      baseline += face_->LineHeight();
-      previous = 0;
+      newLine();
+      continue;
+    }
+    // Lines only go down: below the target nothing more shows.
+    if (baseline - reach >= target.bottom) break;
+    // Above the target, or past its right edge, the rest of the line shows
+    // nothing either.
+    if (baseline + reach < target.top || (penX >> 6) - reach >= target.right) {
+      if (!reader.SkipLine()) break;
+      newLine();
       continue;
     }
     if (point < 0x20) continue;
@@ -136,16 +143,27 @@ void GlFont::DrawText(std::string_view text, int32_t left, int32_t top, uint32_t
       owner_->DrawGlyphs(atlas_, quads_, color);
       quads_.clear();
       owner_->BeginGlWork();
+      owner_->ForgetShownFrame();  // the glyphs shown move in the atlas
       ClearAtlas();
       glyph = Find(point);
       if (glyph == nullptr) continue;
     }
     if (glyph->width > 0) {
-      const float x = static_cast<float>((penX + 32) >> 6) + static_cast<float>(glyph->left);
-      const float y = static_cast<float>(baseline - glyph->top);
-      quads_.push_back({x, y, x + static_cast<float>(glyph->width),
-                        y + static_cast<float>(glyph->height), glyph->x * scale, glyph->y * scale,
-                        (glyph->x + glyph->width) * scale, (glyph->y + glyph->height) * scale});
+      const int64_t x = ((penX + 32) >> 6) + glyph->left;
+      const int64_t y = baseline - glyph->top;
+      if (x < target.right && x + glyph->width > target.left && y < target.bottom &&
+          y + glyph->height > target.top) {
+        const auto fx = static_cast<float>(x);
+        const auto fy = static_cast<float>(y);
+        quads_.push_back({fx, fy, fx + static_cast<float>(glyph->width),
+                          fy + static_cast<float>(glyph->height), glyph->x * scale,
+                          glyph->y * scale, (glyph->x + glyph->width) * scale,
+                          (glyph->y + glyph->height) * scale});
+        if (quads_.size() == kQuadsAtATime) {
+          owner_->DrawGlyphs(atlas_, quads_, color);
+          quads_.clear();
+        }
+      }
     }
     penX += glyph->advance;
   }

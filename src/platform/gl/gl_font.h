@@ -16,7 +16,8 @@ namespace glp {
 
 // Text with a FreeType face: glyphs are rendered once into an atlas texture
 // (white, with the coverage as alpha) and drawn as quads tinted with the
-// text colour.
+// text colour. Only glyphs that reach into the target are drawn, and lines
+// that cannot reach it are skipped, so a text costs what it shows.
 class GlFont : public gfx::Font {
  public:
   static std::unique_ptr<GlFont> Create(GlDevice* owner, int height, int weight,
@@ -55,9 +56,5 @@ class GlFont : public gfx::Font {
   std::vector<uint8_t> upload_;
   GlyphBitmap bitmap_;
 };
-
-// The code points of an 8-bit game text: UTF-8 when it is valid UTF-8,
-// otherwise Windows-1252.
-std::u32string DecodeGameText(std::string_view text);
 
 }  // namespace glp

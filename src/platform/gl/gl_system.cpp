@@ -44,6 +44,11 @@ std::vector<SDL_DisplayMode> TrueColourModes(int display) {
 
 }  // namespace
 
+std::unique_ptr<GlContext> SpareContext::Take(SDL_Window* window) {
+  if (!context_ || context_->Window() != window) return nullptr;
+  return std::move(context_);
+}
+
 int GlSystem::Display() const {
   if (window_ != nullptr && window_->sdl != nullptr) {
     const int display = SDL_GetWindowDisplayIndex(window_->sdl);
@@ -88,7 +93,12 @@ gfx::HResult GlSystem::CreateDevice(uint32_t adapter, gfx::GameWindow* window,
     AddError("OpenGL device: no window to draw in");
     return gfx::kInvalidCall;
   }
-  return GlDevice::Create(target->sdl, params, out);
+  if (spare_ != nullptr) {
+    if (std::unique_ptr<GlContext> context = spare_->Take(target->sdl)) {
+      return GlDevice::Create(std::move(context), params, readback_, out);
+    }
+  }
+  return GlDevice::Create(target->sdl, params, readback_, out);
 }
 
 uint64_t GlSystem::QueryVideoMemory() {
@@ -99,12 +109,15 @@ uint64_t GlSystem::QueryVideoMemory() {
     return QueryContextVideoMemory(gl);
   }
   if (window_ == nullptr || window_->sdl == nullptr) return 0;
-  // Asked before any device exists: a short-lived context answers.
+  // Asked before any device exists: a context made for the answer, which
+  // the first device then takes.
   std::string error;
   std::unique_ptr<GlContext> context = GlContext::Create(window_->sdl, error);
   if (!context) return 0;
   context->MakeCurrent();
-  return QueryContextVideoMemory(context->Api());
+  const uint64_t bytes = QueryContextVideoMemory(context->Api());
+  if (spare_ != nullptr) spare_->Keep(std::move(context));
+  return bytes;
 }
 
 }  // namespace glp

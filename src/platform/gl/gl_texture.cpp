@@ -6,7 +6,7 @@
 namespace glp {
 
 GlTexture::GlTexture(GlDevice* owner, GLuint name, uint32_t width, uint32_t height,
-                     gfx::Format format, std::vector<uint8_t> pixels)
+                     gfx::Format format, std::vector<uint8_t> pixels, TexelOpacity opacity)
     : owner_(owner),
       name_(name),
       width_(width),
@@ -14,7 +14,8 @@ GlTexture::GlTexture(GlDevice* owner, GLuint name, uint32_t width, uint32_t heig
       format_(format),
       bytesPerPixel_(BytesPerPixel(format).value_or(4)),
       pitch_(width * bytesPerPixel_),
-      pixels_(std::move(pixels)) {}
+      pixels_(std::move(pixels)),
+      opacity_(std::move(opacity)) {}
 
 GlTexture::~GlTexture() {
   if (owner_ != nullptr) owner_->ReleaseTexture(this);
@@ -33,9 +34,8 @@ gfx::LockedRect GlTexture::LockRect(const gfx::Rect& rect) {
       static_cast<uint32_t>(rect.bottom) > height_) {
     return {};
   }
-  // Reading pixels is a synchronisation point: draws waiting in a batch go
-  // first, as they would on a device that reads back from video memory.
-  if (owner_ != nullptr) owner_->FlushBatch();
+  // The pixels are the CPU copy, which drawing never writes: nothing waiting
+  // to be drawn has to go first.
   locked_ = true;
   const size_t offset = size_t{static_cast<uint32_t>(rect.top)} * pitch_ +
                         size_t{static_cast<uint32_t>(rect.left)} * bytesPerPixel_;

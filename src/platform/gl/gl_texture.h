@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/gl/gl_api.h"
+#include "platform/gl/texel_opacity.h"
 #include "ports/graphics_device.h"
 
 namespace glp {
@@ -16,7 +17,7 @@ class GlDevice;
 class GlTexture : public gfx::Texture {
  public:
   GlTexture(GlDevice* owner, GLuint name, uint32_t width, uint32_t height, gfx::Format format,
-            std::vector<uint8_t> pixels);
+            std::vector<uint8_t> pixels, TexelOpacity opacity);
   ~GlTexture() override;
   GlTexture(const GlTexture&) = delete;
   GlTexture& operator=(const GlTexture&) = delete;
@@ -26,6 +27,7 @@ class GlTexture : public gfx::Texture {
   void UnlockRect() override;
 
   GLuint Name() const { return name_; }
+  const TexelOpacity& Opacity() const { return opacity_; }
   // The device is going away: its GL objects with it.
   void Detach();
 
@@ -38,6 +40,7 @@ class GlTexture : public gfx::Texture {
   uint32_t bytesPerPixel_;
   uint32_t pitch_;
   std::vector<uint8_t> pixels_;
+  TexelOpacity opacity_;
   bool locked_ = false;
 };
 

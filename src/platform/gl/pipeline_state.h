@@ -9,11 +9,10 @@
 namespace glp {
 
 // What every vertex of one batch shares: the texture, the stage-0
-// operations, the blend and the culling. Draws whose pipeline state compares
-// equal are drawn with one call.
+// operations, the blend and the culling. Consecutive draws of one kind
+// (triangles or lines) whose pipeline state compares equal are drawn with
+// one call.
 struct PipelineState {
-  enum class Primitives : uint8_t { Triangles, Lines };
-
   GLuint texture = 0;  // 0: the opaque white texture
   gfx::TextureFilter magFilter = gfx::TextureFilter::Point;
   gfx::TextureFilter minFilter = gfx::TextureFilter::Point;
@@ -29,7 +28,6 @@ struct PipelineState {
   gfx::Blend srcBlend = gfx::Blend::One;
   gfx::Blend destBlend = gfx::Blend::Zero;
   gfx::Cull cull = gfx::Cull::CounterClockwise;
-  Primitives primitives = Primitives::Triangles;
 
   bool operator==(const PipelineState&) const = default;
 };

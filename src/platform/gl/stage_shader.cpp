@@ -74,10 +74,16 @@ void main() {
 }
 )";
 
+// At stage 0 the current colour is the diffuse one: both name one program.
+uint32_t ArgumentOf(gfx::TextureArg argument) {
+  return static_cast<uint32_t>(argument == gfx::TextureArg::Current ? gfx::TextureArg::Diffuse
+                                                                    : argument);
+}
+
 uint32_t Key(const PipelineState& s) {
-  return static_cast<uint32_t>(s.colorOp) | static_cast<uint32_t>(s.colorArg1) << 4 |
-         static_cast<uint32_t>(s.colorArg2) << 8 | static_cast<uint32_t>(s.alphaOp) << 12 |
-         static_cast<uint32_t>(s.alphaArg1) << 16 | static_cast<uint32_t>(s.alphaArg2) << 20;
+  return static_cast<uint32_t>(s.colorOp) | ArgumentOf(s.colorArg1) << 4 |
+         ArgumentOf(s.colorArg2) << 8 | static_cast<uint32_t>(s.alphaOp) << 12 |
+         ArgumentOf(s.alphaArg1) << 16 | ArgumentOf(s.alphaArg2) << 20;
 }
 
 std::string Defines(const PipelineState& s) {
@@ -85,9 +91,9 @@ std::string Defines(const PipelineState& s) {
     return std::string("#define ") + name + " " + std::to_string(static_cast<uint32_t>(value)) +
            "\n";
   };
-  return line("COLOR_OP", s.colorOp) + line("COLOR_ARG1", s.colorArg1) +
-         line("COLOR_ARG2", s.colorArg2) + line("ALPHA_OP", s.alphaOp) +
-         line("ALPHA_ARG1", s.alphaArg1) + line("ALPHA_ARG2", s.alphaArg2);
+  return line("COLOR_OP", s.colorOp) + line("COLOR_ARG1", ArgumentOf(s.colorArg1)) +
+         line("COLOR_ARG2", ArgumentOf(s.colorArg2)) + line("ALPHA_OP", s.alphaOp) +
+         line("ALPHA_ARG1", ArgumentOf(s.alphaArg1)) + line("ALPHA_ARG2", ArgumentOf(s.alphaArg2));
 }
 
 GLuint Compile(const GlApi& gl, GLenum kind, const std::string& header, const char* body,

@@ -6,28 +6,19 @@
 namespace glp {
 
 // The fixed-function position pipeline folded into one matrix: world x view
-// x projection, then depth from the reference's [0, w] to GL's [-w, w], and
-// y turned over so that the back buffer's first GL row is its top row. With
-// rows in that order GL's fill rule (edges through pixel centres belong to
-// the pixel on their left and lower side in GL terms) is the reference's
-// top-left rule.
+// x projection, then depth from the reference's [0, w] to GL's [-w, w], y
+// turned over so that the back buffer's first GL row is its top row, and
+// half a pixel right and down for a target of that size.
 //
-// Triangles are rasterised with GL's pixel centres. The engine insets its
-// quads by half a pixel and their texture by half a texel, which with these
-// centres samples every texel exactly at its centre (with centres at integer
-// coordinates, as on the reference rasteriser, the samples land on texel
-// edges, where point sampling flips between neighbours). Edges at integer
-// coordinates cover the same pixels under either convention.
+// The reference rasteriser has its pixel centres at integer coordinates,
+// GL at half-integer ones: moved by half a pixel, every triangle and line
+// covers the pixels it covered there, and samples its texture at the same
+// coordinates (a picture inset by half a pixel covers X + 1 to X + W - 1 and
+// samples its texels at their edges). With rows in that order GL's rule for
+// edges through pixel centres (they belong to the pixel on their left and
+// lower side in GL terms) is the reference's top-left rule.
 gfx::Matrix ClipMatrix(const gfx::Matrix& world, const gfx::Matrix& view,
-                       const gfx::Matrix& projection);
-
-// Lines keep the reference's pixel centres at integer coordinates, so that a
-// line along an integer row or column covers that row or column instead of
-// running along the edge between two: half a pixel right and down.
-inline void ShiftToIntegerCentres(BatchVertex& v, float halfPixelX, float halfPixelY) {
-  v.x += v.w * halfPixelX;
-  v.y += v.w * halfPixelY;
-}
+                       const gfx::Matrix& projection, int width, int height);
 
 // One vertex into the batch format; unlit colours keep their diffuse value,
 // lit ones (lighting on, and no lights exist) keep only its alpha.

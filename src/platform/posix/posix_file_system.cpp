@@ -2,12 +2,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdio>
+#include <optional>
+#include <string_view>
 
 #include "support/ascii_text.h"
 
@@ -42,6 +46,34 @@ bool WriteAll(int fd, std::string_view bytes) {
   }
   return true;
 }
+
+// WriteFile's temporary file beside the file it replaces. The pid says
+// whose it is, so a later start can tell a file whose writer died from one
+// still being written.
+std::string TemporaryName(std::string_view name, pid_t pid) {
+  return ".~" + std::to_string(pid) + "." + std::string(name) + ".tmp";
+}
+
+// The pid in a name that TemporaryName made, or nothing for any other name.
+std::optional<pid_t> TemporaryOwner(std::string_view name) {
+  constexpr std::string_view kPrefix = ".~";
+  if (!name.starts_with(kPrefix)) return std::nullopt;
+  const std::string_view rest = name.substr(kPrefix.size());
+  pid_t pid = 0;
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+  if (error != std::errc() || pid <= 0 || end == rest.data() + rest.size() || *end != '.')
+    return std::nullopt;
+  constexpr std::string_view kSuffix = ".tmp";
+  const std::string_view target = std::string_view(end + 1, rest.data() + rest.size());
+  if (target.size() <= kSuffix.size() || !target.ends_with(kSuffix)) return std::nullopt;
+  // Only the exact spelling WriteFile makes ("007" is not a pid it writes).
+  if (TemporaryName(target.substr(0, target.size() - kSuffix.size()), pid) != name)
+    return std::nullopt;
+  return pid;
+}
+
+// A process of another user answers EPERM: it exists.
+bool ProcessGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 std::string FolderOf(const std::string& native) {
   size_t slash = native.find_last_of('/');
@@ -136,8 +168,9 @@ std::optional<std::string> PosixFileSystem::ReadFile(const std::string& path) {
 
 bool PosixFileSystem::WriteFile(const std::string& path, std::string_view bytes) {
   const std::string native = NativePath(path);
-  const std::string temp = FolderOf(native) + "/.~" + std::to_string(::getpid()) + "." +
-                           native.substr(native.find_last_of('/') + 1) + ".tmp";
+  const std::string temp =
+      FolderOf(native) + "/" +
+      TemporaryName(std::string_view(native).substr(native.find_last_of('/') + 1), ::getpid());
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
@@ -146,6 +179,28 @@ bool PosixFileSystem::WriteFile(const std::string& path, std::string_view bytes)
   if (!ok) ::unlink(temp.c_str());
   Forget();
   return ok;
+}
+
+std::vector<std::string> PosixFileSystem::RemoveInterruptedWrites(const std::string& folder) {
+  std::vector<std::string> removed;
+  std::string native = NativePath(folder);
+  if (native.empty()) native = ".";
+  DIR* dir = ::opendir(native.c_str());
+  if (dir == nullptr) return removed;
+  while (dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    const std::optional<pid_t> owner = TemporaryOwner(name);
+    if (!owner || !ProcessGone(*owner)) continue;
+    // WriteFile makes regular files only; a link or a folder of that name is
+    // someone else's.
+    const std::string path = native + "/" + name;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0)
+      removed.push_back(name);
+  }
+  ::closedir(dir);
+  Forget();
+  return removed;
 }
 
 bool PosixFileSystem::AppendFile(const std::string& path, std::string_view bytes) {
@@ -172,6 +227,14 @@ bool PosixFileSystem::CreateDirectories(const std::string& path) {
   }
   Forget();
   return StatIs(native, S_IFDIR);
+}
+
+bool PosixFileSystem::CanWriteIn(const std::string& folder) {
+  const std::string native = NativePath(folder);
+  // The effective ids decide, as they do for the writes that follow; the
+  // answer also covers a read-only mount, which even root cannot write.
+  return StatIs(native, S_IFDIR) &&
+         ::faccessat(AT_FDCWD, native.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 bool PosixFileSystem::CopyFile(const std::string& from, const std::string& to) {

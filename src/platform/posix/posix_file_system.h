@@ -16,8 +16,10 @@ class PosixFileSystem : public FileSystem {
   bool DirectoryExists(const std::string& path) override;
   std::optional<std::string> ReadFile(const std::string& path) override;
   bool WriteFile(const std::string& path, std::string_view bytes) override;
+  std::vector<std::string> RemoveInterruptedWrites(const std::string& folder) override;
   bool AppendFile(const std::string& path, std::string_view bytes) override;
   bool CreateDirectories(const std::string& path) override;
+  bool CanWriteIn(const std::string& folder) override;
   bool CopyFile(const std::string& from, const std::string& to) override;
   bool RemoveFile(const std::string& path) override;
   std::vector<Entry> ListDirectory(const std::string& path) override;

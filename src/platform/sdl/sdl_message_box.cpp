@@ -25,6 +25,8 @@ bool MessageBoxPossible(std::string_view driver, bool x11Display, bool waylandDi
   return true;
 }
 
+bool BoxNeedsParent(int displayIndex) { return displayIndex > 0; }
+
 bool ShowSdlMessageBox(MessageBoxKind kind, const std::string& title, const std::string& text,
                        SDL_Window* parent) {
   if (!MessageBoxPossible(CurrentDriver(), Set("DISPLAY"), Set("WAYLAND_DISPLAY"))) return false;

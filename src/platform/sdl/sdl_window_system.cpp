@@ -1,11 +1,18 @@
 #include "platform/sdl/sdl_window_system.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "platform/sdl/display_check.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/taskbar_rect.h"
 
 namespace {
+
+bool EnvironmentNames(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
 
 ScreenRect FromSdl(const SDL_Rect& rect) {
   return {rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
@@ -47,8 +54,19 @@ std::unique_ptr<SdlWindowSystem> SdlWindowSystem::Create(std::string& error) {
   // Closing the window already gives WM_CLOSE; SDL_QUIT is then left to the
   // interrupt and terminate signals, which close the game the same way.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  const bool x11Display = EnvironmentNames("DISPLAY");
+  const bool waylandDisplay = EnvironmentNames("WAYLAND_DISPLAY");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
+    error = NoDisplayReason(SDL_GetError(), x11Display, waylandDisplay);
+    return nullptr;
+  }
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const std::string current = SDL_GetCurrentVideoDriver();
+  if (FellBackToInvisibleDriver(current, asked != nullptr ? asked : "")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = NoDisplayReason(
+        "SDL found no display and fell back to its \"" + current + "\" driver, which shows nothing",
+        x11Display, waylandDisplay);
     return nullptr;
   }
   std::unique_ptr<SdlWindowSystem> system(new SdlWindowSystem());
@@ -69,8 +87,8 @@ bool SdlWindowSystem::CreateGameWindow(const GameWindowSpec& wanted, std::string
   }
   const int x = wanted.position ? wanted.position->x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
   const int y = wanted.position ? wanted.position->y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-  window_.sdl = SDL_CreateWindow(wanted.title.c_str(), x, y, wanted.clientWidth, wanted.clientHeight,
-                                 SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+  window_.sdl = SDL_CreateWindow(wanted.title.c_str(), x, y, wanted.clientWidth,
+                                 wanted.clientHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
   if (window_.sdl == nullptr) {
     error = SDL_GetError();
     return false;
@@ -199,7 +217,16 @@ void SdlWindowSystem::ShowCursor(bool visible) {
 
 bool SdlWindowSystem::ShowMessageBox(MessageBoxKind kind, const std::string& title,
                                      const std::string& text) {
-  return ShowSdlMessageBox(kind, title, text, window_.sdl);
+  if (unattended_) return false;
+  SDL_Window* parent =
+      window_.sdl != nullptr && BoxNeedsParent(DisplayIndex()) ? window_.sdl : nullptr;
+  return ShowSdlMessageBox(kind, title, text, parent);
+}
+
+void SdlWindowSystem::SetUnattended(bool unattended) { unattended_ = unattended; }
+
+void SdlWindowSystem::HideGameWindow() {
+  if (window_.sdl != nullptr) SDL_HideWindow(window_.sdl);
 }
 
 bool SdlWindowSystem::TakeQueued(WindowMessage& message) {

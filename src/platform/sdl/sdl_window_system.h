@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "ports/window_system.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/sdl_cursors.h"
 #include "platform/sdl/sdl_event_translation.h"
+#include "ports/window_system.h"
 
 // The window system on SDL2. It owns SDL's video subsystem for its lifetime.
 // The game window is created with SDL_WINDOW_OPENGL; attributes that choose
@@ -17,7 +17,9 @@
 // destroyed.
 class SdlWindowSystem : public WindowSystem {
  public:
-  // Starts SDL video; null, with SDL's reason in error, when it cannot.
+  // Starts SDL video; null, with the reason in error, when it cannot or when
+  // SDL fell back to a driver that shows nothing although SDL_VIDEODRIVER
+  // did not ask for it (display_check.h).
   static std::unique_ptr<SdlWindowSystem> Create(std::string& error);
   ~SdlWindowSystem() override;
 
@@ -46,6 +48,13 @@ class SdlWindowSystem : public WindowSystem {
   bool ShowMessageBox(MessageBoxKind kind, const std::string& title,
                       const std::string& text) override;
 
+  // In an unattended run (automation) no message box is shown: nobody is
+  // there to click it away, and the run would wait for ever.
+  void SetUnattended(bool unattended);
+  // Takes the game window off the screen, so that the report of a game that
+  // has ended is not hidden behind a full-screen window.
+  void HideGameWindow();
+
   bool PollMessage(WindowMessage& message) override;
   bool WaitMessage(WindowMessage& message) override;
   void PostMessage(const WindowMessage& message) override;
@@ -66,6 +75,7 @@ class SdlWindowSystem : public WindowSystem {
   std::vector<WindowMessage> scratch_;
   int32_t backBufferWidth_ = 0;
   int32_t backBufferHeight_ = 0;
+  bool unattended_ = false;
 };
 
 // SDL's pixel format as a device format (32-bit formats without alpha as

@@ -1,0 +1,179 @@
+#include "platform/gl/render_target.h"
+
+#include <cstring>
+
+#include "platform/gl/letterbox.h"
+
+namespace glp {
+
+namespace {
+
+constexpr GLenum kLowerLeft = 0x8CA1;         // GL_LOWER_LEFT
+constexpr GLenum kUpperLeft = 0x8CA2;         // GL_UPPER_LEFT
+constexpr GLenum kNegativeOneToOne = 0x935E;  // GL_NEGATIVE_ONE_TO_ONE
+
+bool HasClipControl(const GlApi& gl) {
+  if (gl.ClipControl == nullptr) return false;
+  GLint major = 0;
+  GLint minor = 0;
+  gl.GetIntegerv(GL_MAJOR_VERSION, &major);
+  gl.GetIntegerv(GL_MINOR_VERSION, &minor);
+  gl.ClearErrors();  // a 2.1 context does not know the version queries
+  return major > 4 || (major == 4 && minor >= 5) || gl.HasExtension("GL_ARB_clip_control");
+}
+
+// Buffer-age queries would tell the same for other drivers; without them a
+// window's buffer after presenting is taken as unknown.
+bool WindowIsPixelBuffer() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::strcmp(driver, "offscreen") == 0;
+}
+
+bool WindowKeepsContent(const GlApi& gl) {
+  if (WindowIsPixelBuffer()) return true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  if (std::strcmp(driver, "x11") != 0) return false;
+  const auto* renderer = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
+  return renderer != nullptr && (std::strstr(renderer, "llvmpipe") != nullptr ||
+                                 std::strstr(renderer, "softpipe") != nullptr);
+}
+
+}  // namespace
+
+std::unique_ptr<RenderTarget> RenderTarget::Create(const GlApi& gl, SDL_Window* window, int width,
+                                                   int height, std::string& error) {
+  GLint limit = 0;
+  gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+  if (width <= 0 || height <= 0 || width > limit || height > limit) {
+    error = "back buffer size " + std::to_string(width) + "x" + std::to_string(height) +
+            " is not supported";
+    return nullptr;
+  }
+  std::unique_ptr<RenderTarget> target(new RenderTarget(gl, window, width, height,
+                                                        HasClipControl(gl), WindowKeepsContent(gl),
+                                                        WindowIsPixelBuffer()));
+  target->Choose();
+  if (!target->WindowServes() && target->offscreen_ == 0) {
+    error = "the back buffer cannot be a render target";
+    return nullptr;
+  }
+  // A new back buffer starts black.
+  target->Bind();
+  target->Scissor(nullptr);
+  gl.ClearColor(0, 0, 0, 1);
+  gl.Clear(GL_COLOR_BUFFER_BIT);
+  return target;
+}
+
+RenderTarget::~RenderTarget() { FreeOffscreen(); }
+
+bool RenderTarget::WindowServes() const {
+  int drawableWidth = 0;
+  int drawableHeight = 0;
+  SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
+  return clipControl_ && drawableWidth == width_ && drawableHeight == height_;
+}
+
+bool RenderTarget::Choose() {
+  const bool direct = WindowServes();
+  if (chosen_ && direct == Direct()) return false;
+  chosen_ = true;
+  if (direct) {
+    FreeOffscreen();
+  } else if (!MakeOffscreen()) {
+    // Nothing to draw into but the window: better a misplaced frame than none.
+    FreeOffscreen();
+  }
+  return true;
+}
+
+bool RenderTarget::MakeOffscreen() {
+  if (offscreen_ != 0) return true;
+  gl_.GenTextures(1, &texture_);
+  gl_.BindTexture(GL_TEXTURE_2D, texture_);
+  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl_.GenFramebuffers(1, &offscreen_);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, offscreen_);
+  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+  if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+  gl_.Disable(GL_SCISSOR_TEST);
+  gl_.ClearColor(0, 0, 0, 1);
+  gl_.Clear(GL_COLOR_BUFFER_BIT);
+  return true;
+}
+
+void RenderTarget::FreeOffscreen() {
+  if (offscreen_ != 0) gl_.DeleteFramebuffers(1, &offscreen_);
+  if (texture_ != 0) gl_.DeleteTextures(1, &texture_);
+  offscreen_ = 0;
+  texture_ = 0;
+}
+
+void RenderTarget::Bind() const {
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, offscreen_);
+  gl_.Viewport(0, 0, width_, height_);
+  // The offscreen buffer stores its top row first, as GL's first row; the
+  // window's first GL row is its bottom one unless the origin moves up.
+  if (clipControl_) gl_.ClipControl(Direct() ? kUpperLeft : kLowerLeft, kNegativeOneToOne);
+}
+
+void RenderTarget::Scissor(const PixelBox* box) const {
+  if (box == nullptr) {
+    gl_.Disable(GL_SCISSOR_TEST);
+    return;
+  }
+  // Scissor boxes count GL rows, which run upward in the window.
+  const int y = Direct() ? height_ - box->bottom : box->top;
+  gl_.Enable(GL_SCISSOR_TEST);
+  gl_.Scissor(box->left, y, box->right - box->left, box->bottom - box->top);
+}
+
+std::vector<uint32_t> RenderTarget::Read() const {
+  const size_t w = static_cast<size_t>(width_);
+  const size_t h = static_cast<size_t>(height_);
+  std::vector<uint8_t> rgba(w * h * 4);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, offscreen_);
+  gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl_.ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  std::vector<uint32_t> argb(w * h);
+  for (size_t y = 0; y < h; ++y) {
+    const uint8_t* row = rgba.data() + (Direct() ? h - 1 - y : y) * w * 4;
+    uint32_t* out = argb.data() + y * w;
+    for (size_t x = 0; x < w; ++x) {
+      const uint8_t* p = row + x * 4;
+      out[x] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    }
+  }
+  return argb;
+}
+
+void RenderTarget::Present() {
+  if (!Direct()) {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);
+    const Viewport shown = PresentViewport(width_, height_, windowWidth, windowHeight);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.Disable(GL_SCISSOR_TEST);
+    if (shown.width != windowWidth || shown.height != windowHeight) {
+      gl_.Viewport(0, 0, windowWidth, windowHeight);
+      gl_.ClearColor(0, 0, 0, 1);
+      gl_.Clear(GL_COLOR_BUFFER_BIT);
+    }
+    if (shown.width > 0) {
+      const bool exact = shown.width == width_ && shown.height == height_;
+      gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, offscreen_);
+      // The offscreen buffer holds its top row first; the window wants it last.
+      gl_.BlitFramebuffer(0, 0, width_, height_, shown.x, shown.y + shown.height,
+                          shown.x + shown.width, shown.y, GL_COLOR_BUFFER_BIT,
+                          exact ? GL_NEAREST : GL_LINEAR);
+    }
+  }
+  SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace glp
