@@ -1,10 +1,11 @@
 // Any text through the rule the scripts hand over settings and the profile
 // in ("key=value;" items going in, "key!value!" coming out, the lookup of
-// one setting). Nothing may crash; the rebuilt store holds each key once,
-// every item as the text spelled it; the store written back as items
-// rebuilds to the same store; the profile text lists every item; a looked-up
-// value is the text after its key; and what the store holds saves and loads
-// back unchanged, plain and protected, wherever the file format can hold it.
+// one setting), under both stores' rules. Nothing may crash; the rebuilt
+// store holds each key once, every item as the text spelled it and allowed
+// by the rule; the store written back as items rebuilds to the same store
+// with nothing refused; the profile text lists every item; a looked-up value
+// is the text after its key; and whatever the rule kept, the file format can
+// hold: it saves and loads back unchanged, plain and protected.
 
 #include <algorithm>
 #include <cstddef>
@@ -23,7 +24,7 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
-void CheckItems(const tAssArray& store, std::string_view text) {
+void CheckItems(const tAssArray& store, std::string_view text, StoreRule rule) {
   Require(static_cast<size_t>(store.Count()) <=
           static_cast<size_t>(std::count(text.begin(), text.end(), ';')));
   std::set<std::string> keys;
@@ -32,10 +33,11 @@ void CheckItems(const tAssArray& store, std::string_view text) {
     Require(item.Key.find('=') == std::string::npos);
     Require(item.Key.find(';') == std::string::npos && item.Value.find(';') == std::string::npos);
     Require(text.find(item.Key + "=" + item.Value + ";") != std::string_view::npos);
+    Require(WhyUnstorable(rule, item.Key, item.Value).empty());
   }
 }
 
-void CheckWrittenBack(const tAssArray& store) {
+void CheckWrittenBack(const tAssArray& store, StoreRule rule) {
   std::string items;
   std::string profile;
   for (const tAssPair& item : store.Items()) {
@@ -43,7 +45,7 @@ void CheckWrittenBack(const tAssArray& store) {
     profile += item.Key + "!" + item.Value + "!";
   }
   tAssArray rebuilt;
-  RebuildStoreFromText(rebuilt, items);
+  Require(RebuildStoreFromText(rebuilt, items, rule).empty());
   Require(rebuilt.Items() == store.Items());
   Require(ProfileToText(store) == profile);
 }
@@ -57,25 +59,8 @@ void CheckLookup(std::string_view text, std::string_view key) {
   Require(text.substr(found + key.size() + 1, value.size()) == value);
 }
 
-// A file line ends at CR or LF and a zero byte ends the text; a protected
-// file must also pass the text check, which refuses the other control bytes.
-// Values beyond what the format can hold are for the callers to keep out.
-bool FileCanHold(const tAssArray& store, bool plain) {
-  for (const tAssPair& item : store.Items()) {
-    for (const std::string* text : {&item.Key, &item.Value}) {
-      for (const char c : *text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '\r' || byte == '\n' || byte == 0) return false;
-        if (!plain && byte < 0x20 && byte != '\t') return false;
-      }
-    }
-  }
-  return true;
-}
-
 void CheckSaved(const tAssArray& store) {
   for (const bool plain : {true, false}) {
-    if (!FileCanHold(store, plain)) continue;
     tAssArray saved = store;
     saved.PlainStorage = plain;
     tAssArray loaded;
@@ -89,12 +74,14 @@ void CheckSaved(const tAssArray& store) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  tAssArray store;
-  store.Add("left over", "from before");
-  RebuildStoreFromText(store, text);
-  CheckItems(store, text);
-  CheckWrittenBack(store);
-  CheckSaved(store);
+  for (const StoreRule rule : {StoreRule::kParams, StoreRule::kProfile}) {
+    tAssArray store;
+    store.Add("left over", "from before");
+    RebuildStoreFromText(store, text, rule);
+    CheckItems(store, text, rule);
+    CheckWrittenBack(store, rule);
+    CheckSaved(store);
+  }
 
   for (const std::string_view key : {"detalizationmode", "fullscreen", "customcursor", "debugmode"})
     CheckLookup(text, key);
