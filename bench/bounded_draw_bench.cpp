@@ -10,13 +10,12 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "gl_bench_device.h"
 #include "platform/gl/gl_device.h"
-#include "platform/gl/gl_system.h"
-#include "platform/sdl/game_window.h"
+#include "resident_memory.h"
 #include "support/matrix_math.h"
 
 namespace {
@@ -24,52 +23,13 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 1024;
 
-// Resident memory figures of this process, in kilobytes.
-long StatusKb(const std::string& key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
-  }
-  return -1;
-}
-
-// Lets the peak resident memory start again from what is resident now.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-struct Device {
-  SDL_Window* window = nullptr;
-  gfx::GameWindow gameWindow;
-  std::unique_ptr<glp::GlSystem> system;
-  std::unique_ptr<gfx::Device> device;
-
-  bool Open() {
-    if (SDL_getenv("SDL_VIDEODRIVER") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    window =
-        SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    gameWindow.sdl = window;
-    system = std::make_unique<glp::GlSystem>(&gameWindow);
-    gfx::PresentParameters params;
-    params.backBufferWidth = kWidth;
-    params.backBufferHeight = kHeight;
-    params.windowed = true;
-    return window != nullptr && system->CreateDevice(0, &gameWindow, params, device) == gfx::kOk;
-  }
-  ~Device() {
-    device.reset();
-    system.reset();
-    if (window != nullptr) SDL_DestroyWindow(window);
-  }
-};
-
 void Report(benchmark::State& state, long before) {
   state.counters["peak_rss_rise_MiB"] = static_cast<double>(StatusKb("VmHWM") - before) / 1024;
 }
 
 void BM_HugeText(benchmark::State& state) {
-  Device gl;
-  if (!gl.Open()) {
+  GlBenchDevice gl;
+  if (!gl.Open(kWidth, kHeight)) {
     state.SkipWithError("no OpenGL device");
     return;
   }
@@ -92,8 +52,8 @@ void BM_HugeText(benchmark::State& state) {
 }
 
 void BM_MillionPointPolygon(benchmark::State& state) {
-  Device gl;
-  if (!gl.Open()) {
+  GlBenchDevice gl;
+  if (!gl.Open(kWidth, kHeight)) {
     state.SkipWithError("no OpenGL device");
     return;
   }

@@ -1,8 +1,9 @@
-// Any bytes as a texture file, decoded from memory as the GL device does
-// before it uploads (no GL context is needed). Nothing may crash or leak; a
-// file is either refused with a reason or decoded to exactly the size its
-// header declares, within the limits, every pixel present and the same on a
-// second decoding; a header that asks for more than the limits is refused.
+// Any bytes as a texture file, decoded from memory into one of the stored
+// texture formats (the last byte chooses it) as the GL device does before
+// it uploads (no GL context is needed). Nothing may crash or leak; a file is
+// either refused with a reason or decoded to exactly the size its header
+// declares, within the limits, every pixel present and the same on a second
+// decoding; a header that asks for more than the limits is refused.
 //
 // The decoding libraries are not instrumented, so the fuzzer cannot steer
 // into them; a PNG's chunk checksums are mended before decoding, so that
@@ -12,17 +13,23 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/gl/image_decoder.h"
+#include "platform/gl/pixel_format.h"
 
 namespace {
 
 void Require(bool condition) {
   if (!condition) std::abort();
 }
+
+constexpr gfx::Format kStoredFormats[] = {
+    gfx::Format::A8R8G8B8, gfx::Format::X8R8G8B8, gfx::Format::R5G6B5,  gfx::Format::X1R5G5B5,
+    gfx::Format::A1R5G5B5, gfx::Format::A4R4G4B4, gfx::Format::X4R4G4B4};
 
 constexpr uint8_t kPng[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
@@ -88,8 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string file(reinterpret_cast<const char*>(data), size);
   if (size >= 8 && std::memcmp(data, kPng, 8) == 0) MendPngChecksums(file);
   const std::string_view bytes = file;
+  const gfx::Format format =
+      kStoredFormats[size == 0 ? 0 : data[size - 1] % std::size(kStoredFormats)];
   std::string error;
-  const std::optional<glp::DecodedImage> image = glp::DecodeImage(bytes, error);
+  const std::optional<glp::DecodedImage> image = glp::DecodeImage(bytes, format, error);
   const std::optional<DeclaredSize> declared =
       Declared(reinterpret_cast<const uint8_t*>(file.data()), file.size());
   if (declared && !WithinLimits(declared->width, declared->height)) Require(!image);
@@ -98,16 +107,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   Require(WithinLimits(image->width, image->height));
-  Require(image->argb.size() == uint64_t{image->width} * image->height);
+  const uint64_t pixels = uint64_t{image->width} * image->height;
+  Require(image->pixels.size() == pixels * *glp::BytesPerPixel(format));
   if (declared) Require(image->width == declared->width && image->height == declared->height);
 
   // Small pictures are decoded twice: the result must not depend on what
   // the decoder left behind.
-  if (image->argb.size() <= 4096) {
+  if (pixels <= 4096) {
     std::string again;
-    const std::optional<glp::DecodedImage> second = glp::DecodeImage(bytes, again);
+    const std::optional<glp::DecodedImage> second = glp::DecodeImage(bytes, format, again);
     Require(second && second->width == image->width && second->height == image->height &&
-            second->argb == image->argb);
+            second->pixels == image->pixels);
   }
   return 0;
 }

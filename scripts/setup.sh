@@ -10,6 +10,8 @@ packages=(
   liblua5.1-0 liblua5.1-0-dev libluajit-5.1-2 libluajit-5.1-dev
   libgl1-mesa-dri libegl-mesa0 libegl-dev libgl-dev libgles-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang
+  # the tests' PNG encoder compresses with zlib
+  zlib1g-dev
   sox python3 valgrind bc time
   # an X server for the tests that need a real display
   xvfb

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/gl/pixel_format.h"
 #include "platform/gl/texel_opacity.h"
 
 namespace {
@@ -159,18 +161,48 @@ TEST(OutputOpaque, NeedsOpaqueTexelsAndOpaqueVerticesWhereTheStageUsesThem) {
 
 TEST(TexelOpacity, AnswersForEveryTexelOfTheBox) {
   constexpr uint32_t kSide = 70;  // rows longer than one word of bits
-  std::vector<uint8_t> rgba(kSide * kSide * 4, 255);
-  const auto clear = [&](uint32_t x, uint32_t y) { rgba[(y * kSide + x) * 4 + 3] = 254; };
-  EXPECT_TRUE(glp::TexelOpacity(rgba, kSide, kSide).Opaque({0, 0, 70, 70}));
+  // Stored 32-bit pixels: blue, green, red, alpha bytes.
+  std::vector<uint8_t> pixels(kSide * kSide * 4, 255);
+  const auto clear = [&](uint32_t x, uint32_t y) { pixels[(y * kSide + x) * 4 + 3] = 254; };
+  EXPECT_TRUE(
+      glp::TexelOpacity(pixels, gfx::Format::A8R8G8B8, kSide, kSide).Opaque({0, 0, 70, 70}));
   clear(66, 5);
-  const glp::TexelOpacity opacity(rgba, kSide, kSide);
+  const glp::TexelOpacity opacity(pixels, gfx::Format::A8R8G8B8, kSide, kSide);
   EXPECT_TRUE(opacity.Opaque({0, 0, 66, 70}));
   EXPECT_TRUE(opacity.Opaque({60, 6, 70, 70}));
   EXPECT_FALSE(opacity.Opaque({60, 0, 70, 6}));
   EXPECT_FALSE(opacity.Opaque({66, 5, 67, 6}));
   EXPECT_FALSE(opacity.Opaque({0, 0, 70, 70}));
-  std::fill(rgba.begin(), rgba.end(), 0);
-  EXPECT_FALSE(glp::TexelOpacity(rgba, kSide, kSide).Opaque({3, 3, 4, 4}));
+  std::fill(pixels.begin(), pixels.end(), 0);
+  EXPECT_FALSE(glp::TexelOpacity(pixels, gfx::Format::A8R8G8B8, kSide, kSide).Opaque({3, 3, 4, 4}));
+}
+
+TEST(TexelOpacity, ReadsTheAlphaOfEveryStoredFormat) {
+  struct Case {
+    gfx::Format format;
+    uint32_t first;  // two stored pixels side by side
+    uint32_t second;
+    bool secondOpaque;
+  };
+  const Case cases[] = {
+      {gfx::Format::A8R8G8B8, 0xFF000000, 0xFE123456, false},
+      {gfx::Format::X8R8G8B8, 0xFF000000, 0x00123456, true},
+      {gfx::Format::A4R4G4B4, 0xF000, 0xE123, false},
+      {gfx::Format::X4R4G4B4, 0xF000, 0x0123, true},
+      {gfx::Format::A1R5G5B5, 0x8000, 0x7FFF, false},
+      {gfx::Format::X1R5G5B5, 0x8000, 0x7FFF, true},
+      {gfx::Format::R5G6B5, 0x0000, 0xFFFF, true},
+  };
+  for (const Case& c : cases) {
+    const uint32_t bytes = glp::BytesPerPixel(c.format).value_or(0);
+    std::vector<uint8_t> pixels(2 * bytes);
+    std::memcpy(pixels.data(), &c.first, bytes);
+    std::memcpy(pixels.data() + bytes, &c.second, bytes);
+    const glp::TexelOpacity opacity(pixels, c.format, 2, 1);
+    EXPECT_TRUE(opacity.Opaque({0, 0, 1, 1})) << static_cast<int>(c.format);
+    EXPECT_EQ(opacity.Opaque({1, 0, 2, 1}), c.secondOpaque) << static_cast<int>(c.format);
+    EXPECT_EQ(opacity.Opaque({0, 0, 2, 1}), c.secondOpaque) << static_cast<int>(c.format);
+  }
 }
 
 }  // namespace

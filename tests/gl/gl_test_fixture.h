@@ -100,18 +100,40 @@ class GlDeviceTest : public ::testing::Test {
     return r;
   }
 
-  // Encodes pixels (0xAARRGGBB, rows top first) as a PNG file in memory.
-  static std::string Png(int width, int height, const std::vector<uint32_t>& argb) {
+  // What save writes for the surface, as a file in memory.
+  template <typename Save>
+  static std::string Encoded(SDL_Surface* surface, Save save) {
+    std::vector<char> buffer(static_cast<size_t>(surface->pitch) * surface->h * 2 + 4096);
+    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+    save(surface, rw);
+    const auto size = static_cast<size_t>(SDL_RWtell(rw));
+    SDL_RWclose(rw);
+    return std::string(buffer.data(), size);
+  }
+
+  template <typename Save>
+  static std::string EncodedArgb(int width, int height, const std::vector<uint32_t>& argb,
+                                 Save save) {
     std::vector<uint32_t> copy = argb;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), width, height, 32,
                                                               width * 4, SDL_PIXELFORMAT_ARGB8888);
-    std::vector<char> buffer(static_cast<size_t>(width) * height * 8 + 4096);
-    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-    IMG_SavePNG_RW(surface, rw, 0);
-    const auto size = static_cast<size_t>(SDL_RWtell(rw));
-    SDL_RWclose(rw);
+    std::string bytes = Encoded(surface, save);
     SDL_FreeSurface(surface);
-    return std::string(buffer.data(), size);
+    return bytes;
+  }
+
+  // Encodes pixels (0xAARRGGBB, rows top first) as a PNG file in memory.
+  static std::string Png(int width, int height, const std::vector<uint32_t>& argb) {
+    return EncodedArgb(width, height, argb,
+                       [](SDL_Surface* surface, SDL_RWops* rw) { IMG_SavePNG_RW(surface, rw, 0); });
+  }
+
+  // Encodes pixels (0xAARRGGBB, rows top first; alpha is dropped) as a JPEG
+  // file in memory.
+  static std::string Jpeg(int width, int height, const std::vector<uint32_t>& argb) {
+    return EncodedArgb(width, height, argb, [](SDL_Surface* surface, SDL_RWops* rw) {
+      IMG_SaveJPG_RW(surface, rw, 0, 90);
+    });
   }
 
   std::unique_ptr<gfx::Texture> Texture(int width, int height, const std::vector<uint32_t>& argb,

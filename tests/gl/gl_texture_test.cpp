@@ -105,22 +105,14 @@ std::string WithChunkPastTheEnd(std::string png) {
   return png.insert(33, std::string("\x66\x1a\x00\x00gAMA", 8));
 }
 
-std::string Jpeg(int width, int height) {
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0xFF336699);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
-                                                            width * 4, SDL_PIXELFORMAT_ARGB8888);
-  std::vector<char> buffer(static_cast<size_t>(width) * height * 8 + 4096);
-  SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-  IMG_SaveJPG_RW(surface, rw, 0, 90);
-  const auto size = static_cast<size_t>(SDL_RWtell(rw));
-  SDL_RWclose(rw);
-  SDL_FreeSurface(surface);
-  return std::string(buffer.data(), size);
+std::string SolidJpeg(int width, int height) {
+  return GlDeviceTest::Jpeg(width, height,
+                            std::vector<uint32_t>(static_cast<size_t>(width) * height, 0xFF336699));
 }
 
 TEST_F(GlTextureTest, JpegDecodesOpaque) {
   std::unique_ptr<gfx::Texture> texture;
-  ASSERT_EQ(device_->CreateTextureFromFileInMemory(Jpeg(16, 8), texture), gfx::kOk);
+  ASSERT_EQ(device_->CreateTextureFromFileInMemory(SolidJpeg(16, 8), texture), gfx::kOk);
   EXPECT_EQ(texture->GetLevelDesc().width, 16u);
   const gfx::LockedRect locked = texture->LockRect({0, 0, 16, 8});
   ASSERT_NE(locked.bits, nullptr);
@@ -133,7 +125,7 @@ TEST_F(GlTextureTest, JpegDecodesOpaque) {
 
 TEST_F(GlTextureTest, BadImageFilesFailCleanly) {
   const std::string png = Png(32, 32, std::vector<uint32_t>(1024, 0xFF00FF00));
-  const std::string jpeg = Jpeg(32, 32);
+  const std::string jpeg = SolidJpeg(32, 32);
   std::string corruptPng = png;
   for (size_t i = 40; i < corruptPng.size() - 12; i += 3) corruptPng[i] = static_cast<char>(i * 7);
   const std::pair<const char*, std::string> cases[] = {
@@ -236,13 +228,14 @@ TEST(GlPixelFormatTest, PacksToTheNearestStorableValueAndWidensExactly) {
   };
   for (const Case& c : cases) {
     const uint32_t pixel = c.argb;
-    const std::vector<uint8_t> packed = glp::PackPixels({&pixel, 1}, c.format);
-    ASSERT_EQ(packed.size(), glp::BytesPerPixel(c.format).value_or(0));
+    std::vector<uint8_t> packed(glp::BytesPerPixel(c.format).value_or(0));
+    ASSERT_FALSE(packed.empty());
+    glp::PackPixels({&pixel, 1}, c.format, packed);
     uint32_t stored = 0;
     std::memcpy(&stored, packed.data(), packed.size());
     EXPECT_EQ(stored, c.stored) << static_cast<int>(c.format);
-    const std::vector<uint8_t> rgba = glp::ExpandToRgba(packed, c.format);
-    ASSERT_EQ(rgba.size(), 4u);
+    std::array<uint8_t, 4> rgba{};
+    glp::ExpandToRgba(packed, c.format, rgba);
     EXPECT_TRUE(std::equal(rgba.begin(), rgba.end(), c.rgba.begin())) << static_cast<int>(c.format);
   }
   EXPECT_FALSE(glp::BytesPerPixel(gfx::Format::D16));

@@ -9,7 +9,7 @@
 #include "platform/gl/gl_texture.h"
 #include "platform/gl/gl_vertex_buffer.h"
 #include "platform/gl/image_decoder.h"
-#include "platform/gl/pixel_format.h"
+#include "platform/gl/texture_upload.h"
 #include "platform/gl/vertex_transform.h"
 #include "ports/file_system.h"
 #include "support/log.h"
@@ -553,31 +553,26 @@ HResult GlDevice::CreateTextureFromFile(const std::string& path,
     AddError("OpenGL device: cannot read the texture file " + ShownPath(path));
     return gfx::kFail;
   }
-  const HResult result = CreateTexture(*bytes, gfx::Format::A8R8G8B8, false, out);
+  const HResult result = CreateTexture(*bytes, gfx::Format::A8R8G8B8, out);
   if (result != gfx::kOk) AddError("OpenGL device: the texture file was " + ShownPath(path));
   return result;
 }
 
 HResult GlDevice::CreateTextureFromFileInMemory(std::string_view bytes,
                                                 std::unique_ptr<gfx::Texture>& out) {
-  return CreateTexture(bytes, gfx::Format::A8R8G8B8, false, out);
+  return CreateTexture(bytes, gfx::Format::A8R8G8B8, out);
 }
 
 HResult GlDevice::CreateTextureFromFileInMemoryEx(std::string_view bytes, gfx::Format format,
                                                   std::unique_ptr<gfx::Texture>& out) {
-  return CreateTexture(bytes, format, true, out);
+  return CreateTexture(bytes, format, out);
 }
 
-HResult GlDevice::CreateTexture(std::string_view bytes, gfx::Format format, bool convert,
+HResult GlDevice::CreateTexture(std::string_view bytes, gfx::Format format,
                                 std::unique_ptr<gfx::Texture>& out) {
   out.reset();
-  if (convert && !BytesPerPixel(format)) {
-    AddError("OpenGL device: textures cannot be stored in format " +
-             std::to_string(static_cast<uint32_t>(format)));
-    return gfx::kFail;
-  }
   std::string error;
-  std::optional<DecodedImage> image = DecodeImage(bytes, error);
+  std::optional<DecodedImage> image = DecodeImage(bytes, format, error);
   if (!image) {
     AddError("OpenGL device: cannot load a texture: " + error);
     return gfx::kFail;
@@ -591,23 +586,11 @@ HResult GlDevice::CreateTexture(std::string_view bytes, gfx::Format format, bool
              std::to_string(limit));
     return gfx::kFail;
   }
-  std::vector<uint8_t> pixels = PackPixels(image->argb, format);
-  image->argb = {};
-  // 32-bit pixels with alpha are the blue, green, red, alpha bytes GL takes
-  // as they are; other formats are widened to 8 bits a channel first.
-  const bool asStored = format == gfx::Format::A8R8G8B8;
-  const std::vector<uint8_t> widened =
-      asStored ? std::vector<uint8_t>() : ExpandToRgba(pixels, format);
-  const std::vector<uint8_t>& upload = asStored ? pixels : widened;
-
   gl.ClearErrors();
   GLuint name = 0;
   gl.GenTextures(1, &name);
   gl.BindTexture(GL_TEXTURE_2D, name);
-  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(image->width),
-                static_cast<GLsizei>(image->height), 0, asStored ? GL_BGRA : GL_RGBA,
-                GL_UNSIGNED_BYTE, upload.data());
+  UploadTexels(gl, image->pixels, format, image->width, image->height);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   if (gl.GetError() != GL_NO_ERROR) {
@@ -616,10 +599,9 @@ HResult GlDevice::CreateTexture(std::string_view bytes, gfx::Format format, bool
              "x" + std::to_string(image->height));
     return gfx::kOutOfVideoMemory;
   }
-  // Alpha is the fourth byte of every pixel in either layout.
-  TexelOpacity opacity(upload, image->width, image->height);
+  TexelOpacity opacity(image->pixels, format, image->width, image->height);
   auto texture = std::make_unique<GlTexture>(this, name, image->width, image->height, format,
-                                             std::move(pixels), std::move(opacity));
+                                             std::move(image->pixels), std::move(opacity));
   textures_.insert(texture.get());
   out = std::move(texture);
   return gfx::kOk;

@@ -148,7 +148,7 @@ class GlDevice : public gfx::Device {
   static int WatchWindow(void* device, SDL_Event* event);
   // Whether the texels the vertices sample from the bound texture are opaque.
   bool TexelsOpaque(const BatchVertex* vertices, uint32_t count) const;
-  gfx::HResult CreateTexture(std::string_view bytes, gfx::Format format, bool convert,
+  gfx::HResult CreateTexture(std::string_view bytes, gfx::Format format,
                              std::unique_ptr<gfx::Texture>& out);
   const gfx::Matrix& Clip();
 

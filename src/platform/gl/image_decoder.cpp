@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+
+#include "platform/gl/pixel_format.h"
 
 namespace glp {
 
@@ -132,9 +135,78 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
+// Rows [first, first + count) of the surface as a surface of their own that
+// shares its pixels and everything that decides how they convert: the
+// palette, the colour key, the blend mode and the modulation.
+SurfacePtr BandOf(SDL_Surface* whole, int first, int count) {
+  SurfacePtr band(SDL_CreateRGBSurfaceWithFormatFrom(
+      static_cast<uint8_t*>(whole->pixels) + static_cast<size_t>(first) * whole->pitch, whole->w,
+      count, whole->format->BitsPerPixel, whole->pitch, whole->format->format));
+  if (!band) return nullptr;
+  if (whole->format->palette != nullptr &&
+      SDL_SetSurfacePalette(band.get(), whole->format->palette) != 0) {
+    return nullptr;
+  }
+  Uint32 key = 0;
+  if (SDL_GetColorKey(whole, &key) == 0) SDL_SetColorKey(band.get(), SDL_TRUE, key);
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  SDL_GetSurfaceBlendMode(whole, &blend);
+  SDL_SetSurfaceBlendMode(band.get(), blend);
+  Uint8 alpha = 255;
+  SDL_GetSurfaceAlphaMod(whole, &alpha);
+  SDL_SetSurfaceAlphaMod(band.get(), alpha);
+  Uint8 red = 255;
+  Uint8 green = 255;
+  Uint8 blue = 255;
+  SDL_GetSurfaceColorMod(whole, &red, &green, &blue);
+  SDL_SetSurfaceColorMod(band.get(), red, green, blue);
+  return band;
+}
+
+// The decoded surface's pixels as 0xAARRGGBB packed into the format, rows
+// top first without padding; false (and the reason in error) when SDL
+// cannot convert them.
+bool PackSurface(SDL_Surface* decoded, gfx::Format format, uint32_t bytesPerPixel,
+                 std::vector<uint8_t>& pixels, std::string& error) {
+  const auto width = static_cast<uint32_t>(decoded->w);
+  const auto height = static_cast<uint32_t>(decoded->h);
+  const size_t rowBytes = size_t{width} * bytesPerPixel;
+  pixels.resize(rowBytes * height);
+  const uint32_t bandRows = std::max<uint32_t>(1, kConversionBandPixels / width);
+  if (SDL_LockSurface(decoded) != 0) {
+    error = std::string("cannot read the decoded image: ") + SDL_GetError();
+    return false;
+  }
+  bool packed = true;
+  for (uint32_t first = 0; first < height; first += bandRows) {
+    const uint32_t rows = std::min(bandRows, height - first);
+    SurfacePtr band = BandOf(decoded, static_cast<int>(first), static_cast<int>(rows));
+    SurfacePtr converted(band ? SDL_ConvertSurfaceFormat(band.get(), SDL_PIXELFORMAT_ARGB8888, 0)
+                              : nullptr);
+    if (!converted) {
+      error = std::string("cannot convert the image: ") + SDL_GetError();
+      packed = false;
+      break;
+    }
+    for (uint32_t y = 0; y < rows; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(
+          static_cast<const uint8_t*>(converted->pixels) + size_t{y} * converted->pitch);
+      PackPixels({row, width}, format, {pixels.data() + (size_t{first} + y) * rowBytes, rowBytes});
+    }
+  }
+  SDL_UnlockSurface(decoded);
+  return packed;
+}
+
 }  // namespace
 
-std::optional<DecodedImage> DecodeImage(std::string_view bytes, std::string& error) {
+std::optional<DecodedImage> DecodeImage(std::string_view bytes, gfx::Format format,
+                                        std::string& error) {
+  const std::optional<uint32_t> bytesPerPixel = BytesPerPixel(format);
+  if (!bytesPerPixel) {
+    error = "textures cannot be stored in format " + std::to_string(static_cast<uint32_t>(format));
+    return std::nullopt;
+  }
   const std::optional<Header> header = ReadHeader(bytes, error);
   if (!header) return std::nullopt;
   if (header->width == 0 || header->height == 0 || header->width > kMaxImageSide ||
@@ -168,22 +240,12 @@ std::optional<DecodedImage> DecodeImage(std::string_view bytes, std::string& err
     error = "the decoded image does not have the size its header gives";
     return std::nullopt;
   }
-  SurfacePtr converted(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  if (!converted) {
-    error = std::string("cannot convert the image: ") + SDL_GetError();
+  DecodedImage image;
+  image.width = static_cast<uint32_t>(decoded->w);
+  image.height = static_cast<uint32_t>(decoded->h);
+  if (!PackSurface(decoded.get(), format, *bytesPerPixel, image.pixels, error)) {
     return std::nullopt;
   }
-  DecodedImage image;
-  image.width = static_cast<uint32_t>(converted->w);
-  image.height = static_cast<uint32_t>(converted->h);
-  image.argb.resize(size_t{image.width} * image.height);
-  SDL_LockSurface(converted.get());
-  for (uint32_t y = 0; y < image.height; ++y) {
-    std::memcpy(image.argb.data() + size_t{y} * image.width,
-                static_cast<const uint8_t*>(converted->pixels) + size_t{y} * converted->pitch,
-                size_t{image.width} * 4);
-  }
-  SDL_UnlockSurface(converted.get());
   return image;
 }
 

@@ -1,26 +1,69 @@
 #include "platform/gl/texel_opacity.h"
 
+#include <cstring>
+
+#include "platform/gl/pixel_format.h"
+
 namespace glp {
 
-TexelOpacity::TexelOpacity(std::span<const uint8_t> rgba, uint32_t width, uint32_t height) {
-  const size_t count = size_t{width} * height;
-  size_t opaque = 0;
-  for (size_t i = 0; i < count; ++i) opaque += rgba[i * 4 + 3] == 255;
-  if (opaque == count) {
+namespace {
+
+template <typename Stored>
+bool OpaqueAt(const uint8_t* pixels, size_t index, uint32_t opaqueBits) {
+  Stored value;
+  std::memcpy(&value, pixels + index * sizeof(Stored), sizeof(Stored));
+  return (value & opaqueBits) == opaqueBits;
+}
+
+}  // namespace
+
+TexelOpacity::TexelOpacity(std::span<const uint8_t> pixels, gfx::Format format, uint32_t width,
+                           uint32_t height) {
+  const uint32_t opaqueBits = OpaqueBits(format);
+  if (opaqueBits == 0) {
     kind_ = Kind::All;
     return;
   }
-  if (opaque == 0) return;
-  kind_ = Kind::Some;
+  if (BytesPerPixel(format) == 2u) {
+    Scan<uint16_t>(pixels.data(), opaqueBits, width, height);
+  } else {
+    Scan<uint32_t>(pixels.data(), opaqueBits, width, height);
+  }
+}
+
+template <typename Stored>
+void TexelOpacity::Scan(const uint8_t* pixels, uint32_t opaqueBits, uint32_t width,
+                        uint32_t height) {
+  // Most pictures are opaque everywhere: one pass that the compiler can
+  // vectorise tells.
+  const size_t count = size_t{width} * height;
+  Stored every = static_cast<Stored>(~Stored{0});
+  for (size_t i = 0; i < count; ++i) {
+    Stored value;
+    std::memcpy(&value, pixels + i * sizeof(Stored), sizeof(Stored));
+    every &= value;
+  }
+  if ((every & opaqueBits) == opaqueBits) {
+    kind_ = Kind::All;
+    return;
+  }
   wordsPerRow_ = (width + 63) / 64;
   bits_.assign(size_t{wordsPerRow_} * height, 0);
+  uint64_t any = 0;
   for (uint32_t y = 0; y < height; ++y) {
     uint64_t* row = bits_.data() + size_t{y} * wordsPerRow_;
-    const uint8_t* texel = rgba.data() + size_t{y} * width * 4;
+    const size_t first = size_t{y} * width;
     for (uint32_t x = 0; x < width; ++x) {
-      if (texel[x * 4 + 3] == 255) row[x / 64] |= uint64_t{1} << (x % 64);
+      if (OpaqueAt<Stored>(pixels, first + x, opaqueBits)) row[x / 64] |= uint64_t{1} << (x % 64);
     }
+    for (uint32_t w = 0; w < wordsPerRow_; ++w) any |= row[w];
   }
+  if (any == 0) {
+    wordsPerRow_ = 0;
+    bits_ = {};
+    return;
+  }
+  kind_ = Kind::Some;
 }
 
 bool TexelOpacity::Opaque(const PixelBox& texels) const {
