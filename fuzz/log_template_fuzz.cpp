@@ -48,6 +48,7 @@ class MemoryFiles : public FileSystem {
     files_[path] = std::string(bytes);
     return true;
   }
+  std::vector<std::string> RemoveInterruptedWrites(const std::string&) override { return {}; }
   bool AppendFile(const std::string& path, std::string_view bytes) override {
     files_[path].append(bytes);
     return true;

@@ -10,9 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "support/ascii_text.h"
 #include "support/errors.h"
 #include "support/number_text.h"
 #include "support/string_helpers.h"
+#include "support/text_encoding.h"
 #include "support/zun_hash.h"
 
 namespace {

@@ -3,8 +3,10 @@
 #   fuzz/run.sh SECONDS [TARGET...]    (default: every fuzz/*_fuzz.cpp)
 # Each target keeps its growing corpus in fuzz/out/corpus/<target>; files in
 # fuzz/seeds/<target>/ (when present) seed it, fuzz/<target>.dict (when
-# present) is its dictionary. Crashing inputs land in fuzz/out/crashes/<target>/.
-# Exits non-zero when a target fails to build or finds a crash.
+# present) is its dictionary and fuzz/<target>.options (when present) holds
+# more libFuzzer flags, one per line ("#" starts a comment line). An input that runs longer than 30 s is
+# a finding (a hang) like a crash; both land in fuzz/out/crashes/<target>/.
+# Exits non-zero when a target fails to build or finds a crash or a hang.
 set -eu
 
 if [ $# -lt 1 ]; then
@@ -36,8 +38,13 @@ for target in "$@"; do
   corpus="$out/corpus/$target"
   crashes="$out/crashes/$target"
   mkdir -p "$corpus" "$crashes"
-  set -- -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$crashes/"
+  set -- -max_total_time="$seconds" -timeout=30 -print_final_stats=1 -artifact_prefix="$crashes/"
   if [ -f "$here/$target.dict" ]; then set -- "$@" -dict="$here/$target.dict"; fi
+  if [ -f "$here/$target.options" ]; then
+    while IFS= read -r option; do
+      case $option in '' | '#'*) ;; *) set -- "$@" "$option" ;; esac
+    done <"$here/$target.options"
+  fi
   set -- "$@" "$corpus"
   if [ -d "$here/seeds/$target" ]; then set -- "$@" "$here/seeds/$target"; fi
   echo "== $target: $seconds s"

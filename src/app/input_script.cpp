@@ -71,6 +71,13 @@ std::string_view NextWord(std::string_view& rest) {
   return word;
 }
 
+// Whether the line's event, its second word, is a clipboard text.
+bool IsClipboardLine(std::string_view line) {
+  NextWord(line);
+  const std::string_view name = NextWord(line);
+  return name == kClipboard || name == kEscapedClipboard;
+}
+
 std::string_view RestOfLine(std::string_view rest) {
   const size_t start = rest.find_first_not_of(" \t");
   return start == std::string_view::npos ? std::string_view() : rest.substr(start);
@@ -269,7 +276,7 @@ InputScript ParseInputScript(std::string_view text) {
     // A clipboard text may hold "#", so only a line that starts with one is a comment there.
     size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos || line[first] == '#') continue;
-    if (line.find(kClipboard) == std::string_view::npos) line = line.substr(0, line.find('#'));
+    if (!IsClipboardLine(line)) line = line.substr(0, line.find('#'));
     std::string error = ParseLine(line, script);
     if (!error.empty()) {
       InputScript failed;

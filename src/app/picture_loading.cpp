@@ -8,6 +8,7 @@
 #include "support/ascii_text.h"
 #include "support/log.h"
 #include "support/number_text.h"
+#include "support/wrapping_int.h"
 
 int32_t LoadingPercent(size_t index, size_t count) {
   if (count == 0) return 0;
@@ -17,6 +18,10 @@ int32_t LoadingPercent(size_t index, size_t count) {
 
 bool EntersNextFivePercentStep(int32_t lastShown, int32_t progress) {
   return progress / 5 != lastShown / 5;
+}
+
+gfx::Rect PictureSourceRect(int32_t left, int32_t top, int32_t width, int32_t height) {
+  return {left, top, WrappingAdd(left, width), WrappingAdd(top, height)};
 }
 
 InlinePicture ParseInlinePicture(std::string_view description) {
@@ -72,8 +77,8 @@ void TMainForm::LoadTextures(const TextureLoad& load) {
     const std::vector<std::string>& textures = load.textures;
     if (std::find(textures.begin(), textures.end(), picture.Texture) == textures.end()) continue;
     if (!Engine) continue;
-    const gfx::Rect rect{picture.PosX, picture.PosY, picture.PosX + picture.Width,
-                         picture.PosY + picture.Height};
+    const gfx::Rect rect =
+        PictureSourceRect(picture.PosX, picture.PosY, picture.Width, picture.Height);
     Engine->CreateSufaceFromTexture(picture.Name, PictureFileName(picture.Texture, picture.Name),
                                     rect, true, picture.Rotate, load.format,
                                     load.release.value_or(picture.ReleaseFileCopy));
@@ -134,8 +139,8 @@ void TMainForm::LoadPictures(const PictureLoad& load) {
     const bool described =
         picture.left != -1 && picture.top != -1 && picture.width != -1 && picture.height != -1;
     if (!picture.file.empty() && described && Engine) {
-      const gfx::Rect rect{picture.left, picture.top, picture.left + picture.width,
-                           picture.top + picture.height};
+      const gfx::Rect rect =
+          PictureSourceRect(picture.left, picture.top, picture.width, picture.height);
       Engine->CreateSufaceFromTexture(name, picture.file, rect, true, picture.rotate, load.format,
                                       load.release);
     }

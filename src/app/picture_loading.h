@@ -55,3 +55,9 @@ struct InlinePicture {
   bool rotate = false;
 };
 InlinePicture ParseInlinePicture(std::string_view description);
+
+// The rectangle of its texture a picture is cut from: left and top, and the
+// right and bottom edges its width and height reach. The numbers come from
+// game data: an edge past the 32-bit range wraps around, and the engine's
+// width (right - left) wraps back to the picture's own.
+gfx::Rect PictureSourceRect(int32_t left, int32_t top, int32_t width, int32_t height);

@@ -5,6 +5,7 @@
 #include "support/log.h"
 #include "support/shown_path.h"
 #include "support/user_notice.h"
+#include "support/wrapping_int.h"
 
 namespace {
 
@@ -181,8 +182,9 @@ void TZunSurfaceEngine3D::CreateSufaceFromTexture(std::string_view surfaceName,
     surface.Height = texture.Height;
     surface.SrcRect = {0, 0, texture.Width, texture.Height};
   } else {
-    surface.Width = rect.right - rect.left;
-    surface.Height = rect.bottom - rect.top;
+    // The edges may have wrapped past the 32-bit range; the size wraps back.
+    surface.Width = WrappingSubtract(rect.right, rect.left);
+    surface.Height = WrappingSubtract(rect.bottom, rect.top);
     surface.SrcRect = rect;
   }
 

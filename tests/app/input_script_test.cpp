@@ -131,3 +131,19 @@ TEST(InputScript, NamesTheLineOfAnError) {
     EXPECT_TRUE(script.clock.empty());
   }
 }
+
+// Only the clipboard event keeps a "#" in its line; a comment that merely
+// mentions the word is still a comment.
+TEST(InputScript, ACommentNamingTheClipboardIsStillAComment) {
+  InputScript script = ParseInputScript(
+      "1 move 3 4 # then the clipboard\n"
+      "2 clipboard # kept\n"
+      "3 close #clipboard\n");
+  ASSERT_EQ(script.error, "");
+  ASSERT_EQ(script.events.size(), 3u);
+  EXPECT_EQ(script.events[0].kind, Kind::Move);
+  EXPECT_EQ(script.events[0].y, 4);
+  EXPECT_EQ(script.events[1].kind, Kind::Clipboard);
+  EXPECT_EQ(script.events[1].text, "# kept");
+  EXPECT_EQ(script.events[2].kind, Kind::Close);
+}

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+
 #include "support/errors.h"
 
 namespace {
@@ -18,6 +21,17 @@ TEST(LoadingProgress, PercentRoundsHalvesToEven) {
                         {1, 8, 12}, {3, 8, 38}, {5, 8, 62}, {7, 8, 88}};
   for (const Case& c : cases)
     EXPECT_EQ(LoadingPercent(c.index, c.count), c.percent) << c.index << "/" << c.count;
+}
+
+// Descriptions come from game data: edges past the 32-bit range wrap, so
+// the width and height still come back from the rectangle.
+TEST(PictureSourceRect, EdgesPastTheIntegerRangeWrap) {
+  const gfx::Rect inside = PictureSourceRect(10, 20, 30, 40);
+  EXPECT_EQ((std::array{inside.left, inside.top, inside.right, inside.bottom}),
+            (std::array{10, 20, 40, 60}));
+  const gfx::Rect past = PictureSourceRect(INT32_MAX, INT32_MIN, 1, -1);
+  EXPECT_EQ((std::array{past.left, past.top, past.right, past.bottom}),
+            (std::array{INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX}));
 }
 
 TEST(LoadingProgress, TextureLoadingRedrawsOnEnteringAStepOfFive) {

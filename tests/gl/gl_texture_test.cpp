@@ -100,6 +100,11 @@ std::string WithLargeSize(std::string png, uint32_t width, uint32_t height) {
   return png;
 }
 
+// A chunk after the header that claims more bytes than the file holds.
+std::string WithChunkPastTheEnd(std::string png) {
+  return png.insert(33, std::string("\x66\x1a\x00\x00gAMA", 8));
+}
+
 std::string SolidJpeg(int width, int height) {
   return GlDeviceTest::Jpeg(width, height,
                             std::vector<uint32_t>(static_cast<size_t>(width) * height, 0xFF336699));
@@ -128,6 +133,8 @@ TEST_F(GlTextureTest, BadImageFilesFailCleanly) {
       {"not an image", "this is plain text, not a picture at all"},
       {"PNG signature only", png.substr(0, 8)},
       {"PNG cut in the middle", png.substr(0, png.size() / 2)},
+      {"PNG without its end chunk", png.substr(0, png.size() - 12)},
+      {"PNG with a chunk running past the end", WithChunkPastTheEnd(png)},
       {"PNG with garbage data", corruptPng},
       {"PNG claiming 100000 x 100000", WithLargeSize(png, 100000, 100000)},
       {"PNG claiming 16384 x 16384 (1 GiB)", WithLargeSize(png, 16384, 16384)},
@@ -161,8 +168,9 @@ TEST_F(GlTextureTest, BadImageFilesFailCleanly) {
   const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   for (const char* expected :
        {"cannot load a texture: empty image file", "not a PNG, JPEG or BMP file",
-        "image size 100000x100000 is beyond the limits", "JPEG file is truncated",
-        "cannot decode the image", "textures cannot be stored in format 80"}) {
+        "image size 100000x100000 is beyond the limits", "PNG file is truncated",
+        "JPEG file is truncated", "cannot decode the image",
+        "textures cannot be stored in format 80"}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
   }
   std::filesystem::remove_all(folder);

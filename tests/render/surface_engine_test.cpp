@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,18 @@ TEST_F(SurfaceEngineTest, SurfaceRecordStartsWithItsDefaults) {
   ZunSize untouched{7, 8};
   engine->GetSurfaceSize("none", untouched);
   EXPECT_EQ(untouched.width, 7);
+}
+
+// Pictures come from game data, so a rectangle's edges may have wrapped past
+// the 32-bit range; the surface still takes the picture's own size back from
+// it, and drawing it stays well defined.
+TEST_F(SurfaceEngineTest, ARectangleThatWrappedGivesBackThePicturesSize) {
+  TextureA("atlas.png", 256, 128);
+  Create("pic", "atlas.png", {INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN}, true);
+  ASSERT_EQ(engine->FindSurface("pic"), 0);
+  EXPECT_EQ(engine->Surfaces[0].Width, -1);
+  EXPECT_EQ(engine->Surfaces[0].Height, 1);
+  Draw("pic");
 }
 
 TEST_F(SurfaceEngineTest, ExistingNameKeepsTheFirstSurface) {

@@ -1,5 +1,7 @@
 #include "platform/audio/sdl_sound_system.h"
 
+#include <SDL2/SDL_thread.h>
+
 #include <algorithm>
 #include <chrono>
 #include <utility>
@@ -59,6 +61,9 @@ void SdlSoundSystem::DecodeLoop() {
     wakeUp_.wait_for(lock, wait, [this] { return quit_ || woken_; });
     woken_ = false;
   }
+  // SDL keeps the error text of every thread that looked for a device; it
+  // frees it by itself only for threads it started.
+  SDL_TLSCleanup();
 }
 
 void SdlSoundSystem::Wake() {

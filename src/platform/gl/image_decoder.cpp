@@ -32,11 +32,24 @@ int32_t LittleEndian32(const uint8_t* p) {
                               (uint32_t{p[3]} << 24));
 }
 
+// Signature, then the IHDR chunk: length, type, width, height. Every chunk
+// up to the end chunk must lie whole inside the file: the decoder does not
+// notice a read past the end, and a chunk that claims more than is there
+// sends it round the same stale bytes for ever.
 std::optional<Header> ReadPngHeader(const uint8_t* p, size_t size, std::string& error) {
-  // Signature, then the IHDR chunk: length, type, width, height.
   if (size < 33 || std::memcmp(p + 12, "IHDR", 4) != 0) {
     error = "PNG file without its header chunk";
     return std::nullopt;
+  }
+  constexpr size_t kChunkFrame = 12;  // length, type, checksum
+  for (size_t at = 8;;) {
+    if (size - at < kChunkFrame || BigEndian32(p + at) > size - at - kChunkFrame) {
+      error = "PNG file is truncated";
+      return std::nullopt;
+    }
+    const bool end = std::memcmp(p + at + 4, "IEND", 4) == 0;
+    at += kChunkFrame + BigEndian32(p + at);
+    if (end) break;
   }
   return Header{Kind::Png, BigEndian32(p + 16), BigEndian32(p + 20)};
 }
