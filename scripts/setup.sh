@@ -9,7 +9,7 @@ packages=(
   fontconfig fonts-dejavu-core
   liblua5.1-0 liblua5.1-0-dev libluajit-5.1-2 libluajit-5.1-dev
   libgl1-mesa-dri libegl-mesa0 libegl-dev libgl-dev libgles-dev
-  libgtest-dev libgmock-dev libbenchmark-dev clang
+  libgtest-dev libgmock-dev libbenchmark-dev clang clang-format
   # the tests' PNG encoder compresses with zlib
   zlib1g-dev
   sox python3 valgrind bc time

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs every test headless, three
-# times over, each build in its own folder:
+# Sets up the machine, checks the source layout, builds everything and runs
+# every test headless, three times over, each build in its own folder:
 #   build       every suite, as shipped;
 #   build-asan  every suite under AddressSanitizer and UndefinedBehaviorSanitizer
 #               (memory errors, leaks, undefined behaviour, and a real number
@@ -14,6 +14,11 @@ bash scripts/setup.sh
 build=${QV_BUILD_DIR:-build}
 jobs=$(nproc)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+
+# Every C++ file keeps the layout of .clang-format. Checked first, so that a
+# file out of layout fails the run before any time goes into building.
+find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -not -path 'fuzz/out/*' -print0 |
+  xargs -0 clang-format --dry-run --Werror
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$jobs"

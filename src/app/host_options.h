@@ -24,7 +24,7 @@ struct HostOptions {
   bool help = false;
   bool version = false;
   bool verbose = false;  // with --version: the libraries found at run time too
-  bool watch = false;  // the authoring loop: reload saved data files in place
+  bool watch = false;    // the authoring loop: reload saved data files in place
 
   // The arguments left for the game, in order (argv[0] excluded).
   std::vector<std::string> gameArguments;

@@ -13,8 +13,7 @@ TZunLogEngine& CreateLogEngine(const std::string& programFolder, Clock& clock,
   return *gEngine;
 }
 
-TZunLogEngine& CreateLogEngine(const std::string& programFolder,
-                               const char* logSizeLimitSetting) {
+TZunLogEngine& CreateLogEngine(const std::string& programFolder, const char* logSizeLimitSetting) {
   const LogSizeLimitSetting limit = ReadLogSizeLimit(logSizeLimitSetting);
   TZunLogEngine& engine = CreateLogEngine(programFolder, SystemClock(), SysQueries(), limit.bytes);
   if (limit.warning.empty()) return engine;

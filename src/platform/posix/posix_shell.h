@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ports/shell.h"
 #include "ports/file_system.h"
+#include "ports/shell.h"
 
 // What opening a target comes to: the argument vector of the opener, or,
 // when there is nothing to open, why not.
