@@ -1,7 +1,8 @@
 // Any text as an --input file. Nothing may crash; a script is read line by
 // line, so the whole text gives exactly the events of its lines read one by
 // one, or the error of the first line that fails; a comment after an event
-// changes nothing; and the events, written out again, read back the same.
+// changes nothing; and the events, written out again as a recording writes
+// them (escaped clipboard texts included), read back the same.
 
 #include <algorithm>
 #include <cstddef>
@@ -39,68 +40,43 @@ std::vector<std::string_view> Lines(std::string_view text) {
   return lines;
 }
 
-// The event's name as the file spells it, and how many numbers follow it.
-struct Spelling {
-  const char* name;
-  int numbers;
-};
-
-Spelling SpellingOf(InputEvent::Kind kind) {
+// How many numbers follow the event's name in the file.
+int NumbersOf(InputEvent::Kind kind) {
   switch (kind) {
     case InputEvent::Kind::Move:
-      return {"move", 2};
     case InputEvent::Kind::Down:
-      return {"down", 2};
     case InputEvent::Kind::Up:
-      return {"up", 2};
     case InputEvent::Kind::RightDown:
-      return {"rdown", 2};
     case InputEvent::Kind::RightUp:
-      return {"rup", 2};
+      return 2;
     case InputEvent::Kind::Key:
-      return {"key", 1};
     case InputEvent::Kind::KeyUp:
-      return {"keyup", 1};
     case InputEvent::Kind::Char:
-      return {"char", 1};
     case InputEvent::Kind::SysKey:
-      return {"syskey", 1};
-    case InputEvent::Kind::Clipboard:
-      return {"clipboard", 0};
     case InputEvent::Kind::Activate:
-      return {"activate", 1};
+      return 1;
+    case InputEvent::Kind::Clipboard:
     case InputEvent::Kind::Minimize:
-      return {"minimize", 0};
     case InputEvent::Kind::Restore:
-      return {"restore", 0};
     case InputEvent::Kind::Close:
-      return {"close", 0};
+      return 0;
   }
   std::abort();
 }
 
-// One line per event; CR LF keeps a clipboard text that ends in CR.
+// The events as the recorder writes them, one line each, ending in CR LF.
 std::string Written(const std::vector<InputEvent>& events) {
   std::string text;
-  for (const InputEvent& event : events) {
-    const Spelling spelling = SpellingOf(event.kind);
-    text += std::to_string(event.frame) + " " + spelling.name;
-    if (event.kind == InputEvent::Kind::Clipboard) text += " " + event.text;
-    if (spelling.numbers >= 1) text += " " + std::to_string(event.x);
-    if (spelling.numbers >= 2) text += "\t" + std::to_string(event.y);
-    text += "\r\n";
-  }
+  for (const InputEvent& event : events) text += InputLine(event) + "\r\n";
   return text;
 }
 
 void CheckEvent(const InputEvent& event) {
   const bool hasText = event.kind == InputEvent::Kind::Clipboard;
   Require(hasText || event.text.empty());
-  Require(event.text.find('\n') == std::string::npos);
-  if (!event.text.empty()) Require(event.text.front() != ' ' && event.text.front() != '\t');
   if (event.kind == InputEvent::Kind::Activate) Require(event.x == 0 || event.x == 1);
-  if (SpellingOf(event.kind).numbers < 2) Require(event.y == 0);
-  if (SpellingOf(event.kind).numbers < 1) Require(event.x == 0);
+  if (NumbersOf(event.kind) < 2) Require(event.y == 0);
+  if (NumbersOf(event.kind) < 1) Require(event.x == 0);
 }
 
 }  // namespace
