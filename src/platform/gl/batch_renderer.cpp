@@ -191,6 +191,9 @@ void BatchRenderer::LimitQueuedParts() {
     gl_.DeleteSync(queued_);
   }
   queued_ = gl_.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  // Sent now, the part is drawn while the next one is made; left queued, it
+  // would start only at the next wait, and drawing would never overlap.
+  gl_.Flush();
 }
 
 void BatchRenderer::ApplyScissor(const PixelBox* box) {

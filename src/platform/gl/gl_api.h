@@ -24,6 +24,7 @@ namespace glp {
   X(PFNGLCLEARCOLORPROC, ClearColor, glClearColor)                                        \
   X(PFNGLCLEARPROC, Clear, glClear)                                                       \
   X(PFNGLFINISHPROC, Finish, glFinish)                                                    \
+  X(PFNGLFLUSHPROC, Flush, glFlush)                                                       \
   X(PFNGLPIXELSTOREIPROC, PixelStorei, glPixelStorei)                                     \
   X(PFNGLREADPIXELSPROC, ReadPixels, glReadPixels)                                        \
   X(PFNGLGENTEXTURESPROC, GenTextures, glGenTextures)                                     \
