@@ -71,11 +71,14 @@ std::string_view NextWord(std::string_view& rest) {
   return word;
 }
 
+bool IsClipboardEvent(std::string_view name) {
+  return name == kClipboard || name == kEscapedClipboard;
+}
+
 // Whether the line's event, its second word, is a clipboard text.
 bool IsClipboardLine(std::string_view line) {
   NextWord(line);
-  const std::string_view name = NextWord(line);
-  return name == kClipboard || name == kEscapedClipboard;
+  return IsClipboardEvent(NextWord(line));
 }
 
 std::string_view RestOfLine(std::string_view rest) {
@@ -208,7 +211,7 @@ std::string ParseLine(std::string_view line, InputScript& script) {
 
   InputEvent event;
   event.frame = *frame;
-  if (name == kClipboard || name == kEscapedClipboard) {
+  if (IsClipboardEvent(name)) {
     event.kind = InputEvent::Kind::Clipboard;
     const std::string_view text = RestOfLine(rest);
     std::optional<std::string> unescaped = name == kClipboard ? std::string(text) : Unescape(text);
