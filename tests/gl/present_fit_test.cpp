@@ -21,6 +21,7 @@ class GlPresentFitTest : public GlDeviceTest {
   // window of the given size.
   void OpenIn(int windowWidth, int windowHeight, bool windowed) {
     Open(kWidth, kHeight, std::nullopt, windowWidth, windowHeight);
+    gl_->SetUnseenWindowDrawn(true);  // these tests read the window itself
     if (!windowed) {
       gfx::PresentParameters params;
       params.backBufferWidth = kWidth;
@@ -218,6 +219,26 @@ TEST_P(GlPresentFit, AChangedPartReachesTheWindowAsAWholePresentWould) {
   EXPECT_EQ(wrong, 0u) << "pixels scaled differently from a whole present";
   EXPECT_EQ(missed, 0u) << "changed pixels the window did not get";
   EXPECT_LT(touched * 4, whole.size()) << "the whole frame was presented again";
+}
+
+// SDL's offscreen driver shows its window to no one: frames stay in the
+// back buffer until something reads the window, and the first frame scaled
+// into it then is a whole one, not the part that changed since.
+TEST_F(GlPresentFitTest, AWindowNobodySeesIsNotDrawnInto) {
+  OpenIn(100, 48, true);
+  if (std::string(SDL_GetCurrentVideoDriver()) != "offscreen") GTEST_SKIP();
+  gl_->SetUnseenWindowDrawn(false);
+  constexpr uint32_t kMagenta = 0xFF00FF;
+  PaintWindow(kMagenta);
+  DrawHalves();
+  for (uint32_t pixel : WindowPixels()) ASSERT_EQ(pixel, kMagenta);
+  EXPECT_EQ(At(gl_->PresentedFrame(), 10, 24), kRed) << "the back buffer holds the frame";
+
+  gl_->SetUnseenWindowDrawn(true);
+  DrawHalves(true);
+  const std::vector<uint32_t> shown = WindowPixels();
+  EXPECT_TRUE(Near(shown[24 * 100 + 0], kRed));
+  EXPECT_TRUE(Near(shown[24 * 100 + 99], kBlue));
 }
 
 }  // namespace

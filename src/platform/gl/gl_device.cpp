@@ -245,7 +245,7 @@ HResult GlDevice::Present() {
   }
   renderer_->Invalidate();
   if (readback_ == FrameReadback::On) presented_ = target_->Read();
-  target_->Present(comparable ? &changed : nullptr);
+  target_->Present(comparable ? &changed : nullptr, unseenWindowDrawn_);
   // Where presenting does not wait for the frame, frames would pile up in
   // the rasteriser: the one before this must be done.
   if (!target_->PresentWaits()) renderer_->LimitQueuedParts();

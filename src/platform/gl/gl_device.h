@@ -109,6 +109,9 @@ class GlDevice : public gfx::Device {
   // draw is drawn as it comes (to compare the output).
   void SetBatching(bool enabled);
   void SetShortcuts(bool enabled);
+  // Whether Present also scales frames into a window nobody sees (SDL's
+  // offscreen driver), for tests that read the window's own pixels.
+  void SetUnseenWindowDrawn(bool drawn) { unseenWindowDrawn_ = drawn; }
   const ShortcutCounts& Shortcuts() const { return shortcutCounts_; }
   size_t DrawCalls() const { return renderer_->DrawCalls(); }
   const GlContext& Context() const { return *context_; }
@@ -159,6 +162,7 @@ class GlDevice : public gfx::Device {
   std::vector<uint32_t> presented_;  // the last frame shown, while read back
   bool batching_ = true;
   bool shortcuts_ = true;
+  bool unseenWindowDrawn_ = false;
   ShortcutCounts shortcutCounts_;
   bool inScene_ = false;
 

@@ -151,8 +151,11 @@ std::vector<uint32_t> RenderTarget::Read() const {
   return argb;
 }
 
-void RenderTarget::Present(const PixelBox* changed) {
-  if (!Direct()) {
+void RenderTarget::Present(const PixelBox* changed, bool unseenToo) {
+  if (!Direct() && windowIsPixelBuffer_ && !unseenToo) {
+    presentedWidth_ = 0;  // the window no longer holds the last frame
+    presentedHeight_ = 0;
+  } else if (!Direct()) {
     int windowWidth = 0;
     int windowHeight = 0;
     SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);

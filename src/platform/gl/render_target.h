@@ -57,8 +57,10 @@ class RenderTarget {
   std::vector<uint32_t> Read() const;
   // Shows the drawn frame in the window. changed, when given, holds every
   // pixel that differs from the frame presented before; a window that kept
-  // that frame then takes only what changed.
-  void Present(const PixelBox* changed);
+  // that frame then takes only what changed. The pixel buffer of SDL's
+  // offscreen driver is shown to no one: a frame is scaled into it only
+  // when the caller reads it (unseenToo), never for nothing.
+  void Present(const PixelBox* changed, bool unseenToo);
 
  private:
   RenderTarget(const GlApi& gl, SDL_Window* window, int width, int height, PresentFit fit,
