@@ -39,6 +39,16 @@ void SetColor(float out[4], uint32_t argb) {
   out[3] = static_cast<float>(argb >> 24) / 255.0f;
 }
 
+// New storage for each upload (the old one stays with the frames still
+// drawing from it, and goes with them), then the data: an upload into
+// storage a queued frame reads would first wait for that frame, and
+// storage kept round for frames done would only take memory.
+void Stream(const GlApi& gl, GLenum target, GLuint buffer, GLsizeiptr size, const void* data) {
+  gl.BindBuffer(target, buffer);
+  gl.BufferData(target, size, nullptr, GL_STREAM_DRAW);
+  gl.BufferSubData(target, 0, size, data);
+}
+
 }  // namespace
 
 std::unique_ptr<BatchRenderer> BatchRenderer::Create(const GlApi& gl) {
@@ -51,10 +61,8 @@ std::unique_ptr<BatchRenderer> BatchRenderer::Create(const GlApi& gl) {
     gl.GenVertexArrays(1, &renderer->vertexArray_);
     gl.BindVertexArray(renderer->vertexArray_);
   }
-  for (Upload& upload : renderer->uploads_) {
-    gl.GenBuffers(1, &upload.vertices);
-    gl.GenBuffers(1, &upload.indices);
-  }
+  gl.GenBuffers(1, &renderer->vertexBuffer_);
+  gl.GenBuffers(1, &renderer->indexBuffer_);
   gl.EnableVertexAttribArray(StageShaders::kPosition);
   gl.EnableVertexAttribArray(StageShaders::kColor);
   gl.EnableVertexAttribArray(StageShaders::kTexCoord);
@@ -82,10 +90,8 @@ std::unique_ptr<BatchRenderer> BatchRenderer::Create(const GlApi& gl) {
 BatchRenderer::~BatchRenderer() {
   if (queued_ != nullptr) gl_.DeleteSync(queued_);
   gl_.DeleteTextures(1, &white_);
-  for (Upload& upload : uploads_) {
-    gl_.DeleteBuffers(1, &upload.vertices);
-    gl_.DeleteBuffers(1, &upload.indices);
-  }
+  gl_.DeleteBuffers(1, &vertexBuffer_);
+  gl_.DeleteBuffers(1, &indexBuffer_);
   if (vertexArray_ != 0) gl_.DeleteVertexArrays(1, &vertexArray_);
 }
 
@@ -96,13 +102,10 @@ void BatchRenderer::SetTarget(const RenderTarget* target) {
 
 void BatchRenderer::UploadVertices(const FrameRecording& frame,
                                    const std::vector<uint32_t>& indices) {
-  const Upload& upload = uploads_[nextUpload_];
-  nextUpload_ = (nextUpload_ + 1) % uploads_.size();
   if (vertexArray_ != 0) gl_.BindVertexArray(vertexArray_);
-  gl_.BindBuffer(GL_ARRAY_BUFFER, upload.vertices);
-  gl_.BufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(frame.Vertices().size() * sizeof(BatchVertex)),
-                 frame.Vertices().data(), GL_STREAM_DRAW);
+  Stream(gl_, GL_ARRAY_BUFFER, vertexBuffer_,
+         static_cast<GLsizeiptr>(frame.Vertices().size() * sizeof(BatchVertex)),
+         frame.Vertices().data());
   const auto stride = static_cast<GLsizei>(sizeof(BatchVertex));
   gl_.VertexAttribPointer(StageShaders::kPosition, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(BatchVertex, x)));
@@ -110,10 +113,8 @@ void BatchRenderer::UploadVertices(const FrameRecording& frame,
                           reinterpret_cast<const void*>(offsetof(BatchVertex, rgba)));
   gl_.VertexAttribPointer(StageShaders::kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(BatchVertex, u)));
-  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, upload.indices);
-  gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STREAM_DRAW);
+  Stream(gl_, GL_ELEMENT_ARRAY_BUFFER, indexBuffer_,
+         static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data());
 }
 
 void BatchRenderer::Draw(const FrameRecording& frame, const PixelBox* within) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -42,14 +41,6 @@ class BatchRenderer {
   size_t DrawCalls() const { return drawCalls_; }
 
  private:
-  // Uploads go round several buffers: one that a frame still being drawn
-  // reads would first have to wait for that frame.
-  static constexpr size_t kUploadBuffers = 3;
-  struct Upload {
-    GLuint vertices = 0;
-    GLuint indices = 0;
-  };
-
   explicit BatchRenderer(const GlApi& gl) : gl_(gl) {}
   void UploadVertices(const FrameRecording& frame, const std::vector<uint32_t>& indices);
   bool Apply(const PipelineState& state);
@@ -60,8 +51,8 @@ class BatchRenderer {
   std::unique_ptr<StageShaders> shaders_;
   const StageShaders::Program* program_ = nullptr;
   GLuint vertexArray_ = 0;
-  std::array<Upload, kUploadBuffers> uploads_;
-  size_t nextUpload_ = 0;
+  GLuint vertexBuffer_ = 0;
+  GLuint indexBuffer_ = 0;
   GLuint white_ = 0;
   bool anisotropic_ = false;
   float anisotropyLimit_ = 1.0f;

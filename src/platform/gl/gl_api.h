@@ -56,6 +56,7 @@ namespace glp {
   X(PFNGLDELETEBUFFERSPROC, DeleteBuffers, glDeleteBuffers)                               \
   X(PFNGLBINDBUFFERPROC, BindBuffer, glBindBuffer)                                        \
   X(PFNGLBUFFERDATAPROC, BufferData, glBufferData)                                        \
+  X(PFNGLBUFFERSUBDATAPROC, BufferSubData, glBufferSubData)                               \
   X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer, glVertexAttribPointer)             \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray, glEnableVertexAttribArray) \
   X(PFNGLDRAWELEMENTSPROC, DrawElements, glDrawElements)                                  \
