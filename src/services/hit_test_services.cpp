@@ -77,24 +77,34 @@ bool GetAlphaFromSurf(const TZunSurfaceEngine3D* engine, std::string_view name, 
   gfx::Texture* texture = engine->Textures[static_cast<size_t>(surface.TextureIndex)].Texture.get();
   if (texture == nullptr) return false;
 
-  const gfx::LockedRect locked = texture->LockRect(surface.SrcRect);
-  if (locked.bits == nullptr) {
+  const gfx::Rect& src = surface.SrcRect;
+  const gfx::LevelDesc desc = texture->GetLevelDesc();
+  const bool inside = src.left >= 0 && src.top >= 0 && src.left <= src.right &&
+                      src.top <= src.bottom && static_cast<uint32_t>(src.right) <= desc.width &&
+                      static_cast<uint32_t>(src.bottom) <= desc.height;
+  const auto failed = [&] {
     AddError("TGame.GetAlphaFromSurf(" + std::string(name) + ", " + std::to_string(px) + ", " +
              std::to_string(py) + ")");
     return result;
-  }
-  const PixelLayout layout = LayoutOf(texture->GetLevelDesc().format);
-  // The window never leaves the locked rectangle, even for a surface whose
-  // size disagrees with its source rectangle.
-  const gfx::Rect& src = surface.SrcRect;
+  };
+  if (!inside) return failed();
+  // The window never leaves the picture's source rectangle, even for a
+  // surface whose size disagrees with it; only the window is read.
   const int64_t lastX = std::min<int64_t>(w, int64_t{src.right} - src.left) - 1;
   const int64_t lastY = std::min<int64_t>(h, int64_t{src.bottom} - src.top) - 1;
   const int64_t x0 = std::max<int64_t>(0, px - r), x1 = std::min(lastX, px + r);
   const int64_t y0 = std::max<int64_t>(0, py - r), y1 = std::min(lastY, py + r);
+  if (x0 > x1 || y0 > y1) return false;
+  const gfx::Rect window{static_cast<int32_t>(src.left + x0), static_cast<int32_t>(src.top + y0),
+                         static_cast<int32_t>(src.left + x1 + 1),
+                         static_cast<int32_t>(src.top + y1 + 1)};
+  const gfx::LockedRect locked = texture->LockRect(window);
+  if (locked.bits == nullptr) return failed();
+  const PixelLayout layout = LayoutOf(desc.format);
   const auto limit = static_cast<uint32_t>(threshold);
   for (int64_t cx = x0; cx <= x1; ++cx) {
     for (int64_t cy = y0; cy <= y1; ++cy) {
-      const uint8_t* at = locked.bits + cy * locked.pitch + cx * layout.bytes;
+      const uint8_t* at = locked.bits + (cy - y0) * locked.pitch + (cx - x0) * layout.bytes;
       const uint32_t alpha = layout.alpha(ReadPixel(at, layout.bytes));
       if (threshold < 0 || alpha > limit) {
         texture->UnlockRect();

@@ -30,6 +30,7 @@ uint16_t Read16(const gfx::LockedRect& locked, int x, int y) {
   return value;
 }
 
+// LockRect reads the rectangle back from the GL texture, rows top first.
 TEST_F(GlTextureTest, PlainFormKeepsThirtyTwoBitPixelsReadableByLockRect) {
   std::vector<uint32_t> pixels(12);
   for (uint32_t i = 0; i < 12; ++i) pixels[i] = (i * 20) << 24 | 0x00102030 | i;
@@ -42,7 +43,7 @@ TEST_F(GlTextureTest, PlainFormKeepsThirtyTwoBitPixelsReadableByLockRect) {
 
   const gfx::LockedRect locked = texture->LockRect({1, 1, 4, 3});
   ASSERT_NE(locked.bits, nullptr);
-  EXPECT_EQ(locked.pitch, 16);
+  EXPECT_EQ(locked.pitch, 12);
   EXPECT_EQ(Read32(locked, 0, 0), pixels[5]);
   EXPECT_EQ(Read32(locked, 2, 1), pixels[11]);
   EXPECT_EQ(texture->LockRect({0, 0, 1, 1}).bits, nullptr) << "a second lock while locked";
@@ -196,12 +197,12 @@ TEST_F(GlTextureTest, FileFormReadsGamePathsThroughTheFileSystem) {
   std::filesystem::remove_all(folder);
 }
 
-TEST_F(GlTextureTest, TexturesOutliveTheirDeviceWithTheirPixels) {
+// The pixels live only in the GL texture, which goes with the device.
+TEST_F(GlTextureTest, TexturesOutliveTheirDeviceButNotTheirPixels) {
   auto texture = Solid(0xFF010203, 2, 2);
   Close();
-  const gfx::LockedRect locked = texture->LockRect({0, 0, 2, 2});
-  ASSERT_NE(locked.bits, nullptr);
-  EXPECT_EQ(Read32(locked, 1, 1), 0xFF010203u);
+  EXPECT_EQ(texture->GetLevelDesc().width, 2u);
+  EXPECT_EQ(texture->LockRect({0, 0, 2, 2}).bits, nullptr);
   texture->UnlockRect();
 }
 
@@ -239,6 +240,41 @@ TEST(GlPixelFormatTest, PacksToTheNearestStorableValueAndWidensExactly) {
     EXPECT_TRUE(std::equal(rgba.begin(), rgba.end(), c.rgba.begin())) << static_cast<int>(c.format);
   }
   EXPECT_FALSE(glp::BytesPerPixel(gfx::Format::D16));
+}
+
+}  // namespace
+
+namespace {
+
+// Reading a texture back in the middle of a frame leaves the frame as it
+// would have been drawn without the read.
+TEST_F(GlTextureTest, ReadingBackMidFrameLeavesTheFrameAlone) {
+  std::vector<uint32_t> pixels(16 * 16);
+  for (uint32_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | (i * 0x010203u);
+  auto picture = Texture(16, 16, pixels, gfx::Format::A8R8G8B8);
+  auto quad = Buffer(PictureQuad(0, 0, 16, 16, 16, 16));
+  const auto drawFrame = [&](bool readMidway) {
+    device_->Clear(gfx::kClearTarget, 0xFF202020, 1.0f, 0);
+    device_->BeginScene();
+    Draw({.texture = picture.get(), .buffer = quad.get(), .world = Translation(3, 4)});
+    if (readMidway) {
+      const gfx::LockedRect locked = picture->LockRect({2, 5, 7, 9});
+      EXPECT_NE(locked.bits, nullptr);
+      if (locked.bits != nullptr) {
+        EXPECT_EQ(Read32(locked, 4, 3), pixels[8 * 16 + 6]);
+      }
+      picture->UnlockRect();
+    }
+    Draw({.texture = picture.get(), .buffer = quad.get(), .world = Translation(30, 10)});
+    device_->EndScene();
+    return Frame();
+  };
+  // Each draw drawn as it comes (the read then falls between real draws),
+  // and the same frame again drawn rather than skipped.
+  gl_->SetShortcuts(false);
+  const glp::FrameImage plain = drawFrame(false);
+  const glp::FrameImage read = drawFrame(true);
+  EXPECT_EQ(plain.argb, read.argb);
 }
 
 }  // namespace

@@ -160,7 +160,8 @@ TEST_P(TextureConversionTest, TexelsMatchTheWholePictureConversion) {
     const gfx::LockedRect locked = texture->LockRect({0, 0, width, height});
     ASSERT_NE(locked.bits, nullptr);
     ASSERT_EQ(locked.pitch, static_cast<int32_t>(width * bytesPerPixel));
-    EXPECT_EQ(std::memcmp(locked.bits, stored.data(), stored.size()), 0) << "the CPU copy";
+    EXPECT_EQ(std::memcmp(locked.bits, stored.data(), stored.size()), 0)
+        << "what LockRect reads back";
     texture->UnlockRect();
     EXPECT_EQ(GlTexels(*texture, width, height), widened) << "the GL texture";
   }

@@ -75,6 +75,18 @@ TEST_F(HitTestServicesTest, RotatedPicturesAreReadInTextureOrientation) {
   EXPECT_FALSE(Hit("turned", 15, 5, 0));
 }
 
+// Only the window round the point is locked; its texels are the picture's
+// own, wherever the picture lies in its texture.
+TEST_F(HitTestServicesTest, APictureInsideItsAtlasReadsItsOwnTexels) {
+  engine().CreateSufaceFromTexture("inner", "atlas.png", gfx::Rect{10, 8, 30, 28}, true, false,
+                                   gfx::Format::Unknown, false);
+  TextureOf("pic")->SetPixel(25, 11, Argb(255));
+  EXPECT_TRUE(Hit("inner", 15, 3, 0));
+  EXPECT_FALSE(Hit("inner", 14, 3, 0));
+  EXPECT_TRUE(Hit("inner", 12, 6, 3));
+  EXPECT_FALSE(Hit("inner", 11, 7, 3));
+}
+
 TEST_F(HitTestServicesTest, UnknownOrUnloadedPicturesAreNeverHit) {
   EXPECT_FALSE(Hit("nothing", 5, 5));
   engine().CreateSufaceFromTexture("lazy", "missing.png", gfx::Rect{0, 0, 20, 20}, true, false,

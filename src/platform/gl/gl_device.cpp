@@ -9,6 +9,7 @@
 #include "platform/gl/gl_texture.h"
 #include "platform/gl/gl_vertex_buffer.h"
 #include "platform/gl/image_decoder.h"
+#include "platform/gl/pixel_format.h"
 #include "platform/gl/texture_upload.h"
 #include "platform/gl/vertex_transform.h"
 #include "ports/file_system.h"
@@ -132,8 +133,9 @@ GlDevice::GlDevice(std::unique_ptr<GlContext> context, std::unique_ptr<BatchRend
 GlDevice::~GlDevice() {
   SDL_DelEventWatch(&GlDevice::WatchWindow, this);
   context_->MakeCurrent();
-  // Resources may outlive the device: they keep their CPU data and lose
-  // their GL objects, which go with the context.
+  // Resources may outlive the device: they lose their GL objects, which go
+  // with the context.
+  if (texelReader_ != 0) context_->Api().DeleteFramebuffers(1, &texelReader_);
   for (GlTexture* texture : textures_) {
     const GLuint name = texture->Name();
     context_->Api().DeleteTextures(1, &name);
@@ -608,7 +610,7 @@ HResult GlDevice::CreateTexture(std::string_view bytes, gfx::Format format,
   }
   TexelOpacity opacity(image->pixels, format, image->width, image->height);
   auto texture = std::make_unique<GlTexture>(this, name, image->width, image->height, format,
-                                             std::move(image->pixels), std::move(opacity));
+                                             std::move(opacity));
   textures_.insert(texture.get());
   out = std::move(texture);
   return gfx::kOk;
@@ -692,6 +694,38 @@ void GlDevice::ReleaseTexture(GlTexture* texture) {
     texture_ = nullptr;
     pipeline_.texture = 0;
   }
+}
+
+bool GlDevice::ReadTexels(GLuint texture, const gfx::Rect& rect, gfx::Format format,
+                          std::vector<uint8_t>& out) {
+  // Reading a texture disturbs no frame, recorded or drawing: only the read
+  // framebuffer binding changes, and every read of a target binds its own.
+  context_->MakeCurrent();
+  const GlApi& gl = context_->Api();
+  if (texelReader_ == 0) gl.GenFramebuffers(1, &texelReader_);
+  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, texelReader_);
+  gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  const auto width = static_cast<uint32_t>(rect.right - rect.left);
+  const auto height = static_cast<uint32_t>(rect.bottom - rect.top);
+  // Texture rows are stored top first, so GL's first row is the top one;
+  // BGRA bytes are 0xAARRGGBB words on this little-endian host.
+  std::vector<uint32_t> argb(size_t{width} * height);
+  gl.ClearErrors();
+  const bool readable = gl.CheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (readable && !argb.empty()) {
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl.ReadPixels(rect.left, rect.top, static_cast<GLsizei>(width), static_cast<GLsizei>(height),
+                  GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
+  }
+  // Detached again: a texture deleted later must not live on in here.
+  gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  if (!readable || gl.GetError() != GL_NO_ERROR) {
+    AddError("OpenGL device: cannot read a texture back");
+    return false;
+  }
+  PackPixels(argb, format, out);
+  return true;
 }
 
 void GlDevice::ReleaseVertexBuffer(GlVertexBuffer* buffer) {

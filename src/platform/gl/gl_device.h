@@ -123,6 +123,10 @@ class GlDevice : public gfx::Device {
   // Draws what is recorded so far.
   void FlushBatch();
   void ReleaseTexture(GlTexture* texture);
+  // Reads a rectangle of a texture's texels back, packed in the format, rows
+  // top first without padding; false (logged) when GL cannot read it.
+  bool ReadTexels(GLuint texture, const gfx::Rect& rect, gfx::Format format,
+                  std::vector<uint8_t>& out);
   void ReleaseVertexBuffer(GlVertexBuffer* buffer);
   void ReleaseFont(GlFont* font);
   // The frame on screen no longer tells what the next one's draws show
@@ -163,6 +167,7 @@ class GlDevice : public gfx::Device {
   bool batching_ = true;
   bool shortcuts_ = true;
   bool unseenWindowDrawn_ = false;
+  GLuint texelReader_ = 0;  // framebuffer through which textures are read back
   ShortcutCounts shortcutCounts_;
   bool inScene_ = false;
 

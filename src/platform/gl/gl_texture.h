@@ -11,13 +11,15 @@ namespace glp {
 
 class GlDevice;
 
-// A texture in the managed pool: the GL texture for drawing and the pixels
-// in the texture's own format for LockRect. The pixels outlive the device;
-// the GL texture goes with it.
+// A texture in the managed pool. Its pixels live once, in the GL texture:
+// LockRect reads the rectangle asked for back from it, in the texture's own
+// format (the scripts only read them, and seldom, while a copy kept for them
+// would double the memory of every picture). A texture whose device went
+// away can no longer be locked.
 class GlTexture : public gfx::Texture {
  public:
   GlTexture(GlDevice* owner, GLuint name, uint32_t width, uint32_t height, gfx::Format format,
-            std::vector<uint8_t> pixels, TexelOpacity opacity);
+            TexelOpacity opacity);
   ~GlTexture() override;
   GlTexture(const GlTexture&) = delete;
   GlTexture& operator=(const GlTexture&) = delete;
@@ -38,10 +40,9 @@ class GlTexture : public gfx::Texture {
   uint32_t height_;
   gfx::Format format_;
   uint32_t bytesPerPixel_;
-  uint32_t pitch_;
-  std::vector<uint8_t> pixels_;
   TexelOpacity opacity_;
   bool locked_ = false;
+  std::vector<uint8_t> lockedPixels_;  // the locked rectangle, rows top first
 };
 
 }  // namespace glp
