@@ -1,7 +1,7 @@
 // Cost of loading a picture file into a texture on the OpenGL device: the
 // time of CreateTextureFromFileInMemory(Ex) and how far the peak resident
-// memory rose during it, the texture's own storage (its CPU copy for
-// LockRect and the driver's copy) included. The pictures are made before
+// memory rose during it, the texture's own storage (the driver's copy)
+// included. The pictures are made before
 // the measurement: an 8192 x 8192 1-bit palettised PNG (a few KB on disk,
 // 256 MiB as 32-bit pixels) and a 1024 x 1024 RGBA atlas. Runs on SDL's
 // offscreen driver unless SDL_VIDEODRIVER names another.
