@@ -29,7 +29,7 @@ std::vector<BatchVertex> Quad(float left, float top, float right, float bottom,
   std::vector<BatchVertex> quad;
   for (const auto& [x, y] : {std::pair{left, top}, std::pair{left, bottom}, std::pair{right, top},
                              std::pair{right, bottom}}) {
-    BatchVertex v{x / 32 - 1, y / 16 - 1, 0, 1, {}, 0, 0};
+    BatchVertex v{x / 32 - 1, y / 16 - 1, 0, 1, {}, 0, 0, {}};
     std::copy(rgba, rgba + 4, v.rgba);
     quad.push_back(v);
   }

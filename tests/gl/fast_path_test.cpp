@@ -212,6 +212,37 @@ TEST_F(GlFastPathTest, ShortcutsLeaveEveryPixelAsTheyWouldBe) {
   EXPECT_GE(taken.unblendedDraws, 5u);
   EXPECT_EQ(taken.repeatedFrames, 1u);
   EXPECT_EQ(taken.patchedFrames, 2u);
+  EXPECT_GE(taken.tintsInVertices, 5u);
+}
+
+// One-colour pictures among plain ones of the same texture stay in their
+// run: the colour travels in the vertices, not in a state of its own.
+TEST_F(GlFastPathTest, TintedPicturesShareTheRunOfPlainOnes) {
+  Scene scene(*this);  // for its textures
+  std::vector<uint32_t> pixels(64);
+  for (int i = 0; i < 64; ++i) pixels[i] = (i % 3 ? 0xFF000000u : 0x80000000u) | (i * 0x030507u);
+  auto texture = Texture(8, 8, pixels);
+  auto quad = Buffer(PictureQuad(0, 0, 8, 8, 8, 8, 0xC0FFFFFF));
+  auto frame = [&] {
+    device_->Clear(gfx::kClearTarget, 0xFF203040, 1.0f, 0);
+    device_->BeginScene();
+    for (int i = 0; i < 12; ++i) {
+      Picture p{.texture = texture.get(), .buffer = quad.get()};
+      p.world = Translation(static_cast<float>(i * 7), static_cast<float>(i * 5));
+      if (i % 3 == 1) p.colorPowerFactor = 0x00A05010u + static_cast<uint32_t>(i);
+      Draw(p);
+    }
+    device_->EndScene();
+    const size_t before = gl_->DrawCalls();
+    const glp::FrameImage image = Frame();
+    return std::pair{image, gl_->DrawCalls() - before};
+  };
+  const auto [quick, quickCalls] = frame();
+  gl_->SetShortcuts(false);
+  const auto [plain, plainCalls] = frame();
+  EXPECT_TRUE(Same(quick, plain));
+  EXPECT_EQ(quickCalls, 1u);
+  EXPECT_EQ(plainCalls, 9u);  // P T PP T PP T PP T P
 }
 
 }  // namespace

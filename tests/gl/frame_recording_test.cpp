@@ -67,7 +67,7 @@ void Quad(glp::FrameRecording& frame, float x, float y, uint32_t texture = 1) {
   glp::BatchVertex* v = frame.Reserve(4);
   const float corners[4][2] = {{x, y}, {x, y + 10}, {x + 10, y}, {x + 10, y + 10}};
   for (int i = 0; i < 4; ++i) {
-    v[i] = {corners[i][0] / 64 - 1, corners[i][1] / 32 - 1, 0, 1, {255, 255, 255, 255}, 0, 0};
+    v[i] = {corners[i][0] / 64 - 1, corners[i][1] / 32 - 1, 0, 1, {255, 255, 255, 255}, 0, 0, {}};
   }
   glp::PipelineState state;
   state.texture = texture;
@@ -103,9 +103,9 @@ TEST(FrameRecording, BoundsCoverThePixelsWithAMarginAndStayInTheTarget) {
   glp::FrameRecording frame;
   Quad(frame, 20, 30);
   EXPECT_EQ(frame.Draws()[0].bounds, (glp::PixelBox{19, 29, 31, 41}));
-  const glp::BatchVertex behind[3] = {{0, 0, 0, 1, {}, 0, 0}, {1, 1, 0, -1, {}, 0, 0}, {}};
+  const glp::BatchVertex behind[3] = {{0, 0, 0, 1, {}, 0, 0, {}}, {1, 1, 0, -1, {}, 0, 0, {}}, {}};
   EXPECT_EQ(glp::ClipSpaceBounds(behind, 3, 128, 64), kWhole);
-  const glp::BatchVertex outside[2] = {{2, 2, 0, 1, {}, 0, 0}, {3, 5, 0, 1, {}, 0, 0}};
+  const glp::BatchVertex outside[2] = {{2, 2, 0, 1, {}, 0, 0, {}}, {3, 5, 0, 1, {}, 0, 0, {}}};
   EXPECT_TRUE(glp::ClipSpaceBounds(outside, 2, 128, 64).Empty());
 }
 

@@ -66,6 +66,7 @@ std::unique_ptr<BatchRenderer> BatchRenderer::Create(const GlApi& gl) {
   gl.EnableVertexAttribArray(StageShaders::kPosition);
   gl.EnableVertexAttribArray(StageShaders::kColor);
   gl.EnableVertexAttribArray(StageShaders::kTexCoord);
+  gl.EnableVertexAttribArray(StageShaders::kTint);
 
   // What an unbound texture samples as: opaque white.
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -113,6 +114,8 @@ void BatchRenderer::UploadVertices(const FrameRecording& frame,
                           reinterpret_cast<const void*>(offsetof(BatchVertex, rgba)));
   gl_.VertexAttribPointer(StageShaders::kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(BatchVertex, u)));
+  gl_.VertexAttribPointer(StageShaders::kTint, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(BatchVertex, tint)));
   Stream(gl_, GL_ELEMENT_ARRAY_BUFFER, indexBuffer_,
          static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data());
 }

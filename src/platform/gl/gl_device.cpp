@@ -11,6 +11,7 @@
 #include "platform/gl/image_decoder.h"
 #include "platform/gl/pixel_format.h"
 #include "platform/gl/texture_upload.h"
+#include "platform/gl/vertex_tint.h"
 #include "platform/gl/vertex_transform.h"
 #include "ports/file_system.h"
 #include "support/log.h"
@@ -533,12 +534,27 @@ void GlDevice::RecordPiece(Pattern pattern, const gfx::Vertex* source, uint32_t 
       unblended.blend = false;
       unblended.srcBlend = gfx::Blend::One;
       unblended.destBlend = gfx::Blend::Zero;
-      recording_.Commit(unblended, pattern, primitives, bounds);
+      Commit(unblended, pattern, primitives, bounds, out, count);
       ++shortcutCounts_.unblendedDraws;
       return;
     }
   }
-  recording_.Commit(pipeline_, pattern, primitives, bounds);
+  Commit(pipeline_, pattern, primitives, bounds, out, count);
+}
+
+void GlDevice::Commit(const PipelineState& state, Pattern pattern, uint32_t primitives,
+                      const PixelBox& bounds, BatchVertex* vertices, uint32_t count) {
+  if (shortcuts_) {
+    if (const std::optional<VertexTint> tint = AsVertexTint(state)) {
+      WriteTint(tint->color, vertices, count);
+      ++shortcutCounts_.tintsInVertices;
+      recording_.Commit(tint->state, pattern, primitives, bounds);
+      return;
+    }
+    recording_.Commit(WithoutUnusedFactor(state), pattern, primitives, bounds);
+    return;
+  }
+  recording_.Commit(state, pattern, primitives, bounds);
 }
 
 bool GlDevice::TexelsOpaque(const BatchVertex* vertices, uint32_t count) const {
@@ -756,7 +772,7 @@ void GlDevice::DrawGlyphs(GLuint atlas, std::span<const GlyphQuad> quads, uint32
   const uint8_t rgba[4] = {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8),
                            static_cast<uint8_t>(color), static_cast<uint8_t>(color >> 24)};
   auto corner = [&](float x, float y, float u, float v) {
-    BatchVertex vertex{x * sx - 1.0f, y * sy - 1.0f, 0.0f, 1.0f, {}, u, v};
+    BatchVertex vertex{x * sx - 1.0f, y * sy - 1.0f, 0.0f, 1.0f, {}, u, v, {}};
     std::copy(rgba, rgba + 4, vertex.rgba);
     return vertex;
   };

@@ -33,10 +33,11 @@ struct GlyphQuad {
 // How often the device took each shortcut that leaves the pixels as they
 // would be without it.
 struct ShortcutCounts {
-  size_t fillsAsClears = 0;   // one opaque colour over the whole target
-  size_t unblendedDraws = 0;  // opaque pictures drawn without blending
-  size_t repeatedFrames = 0;  // the frame on screen again: nothing drawn
-  size_t patchedFrames = 0;   // only the pixels that changed redrawn
+  size_t fillsAsClears = 0;    // one opaque colour over the whole target
+  size_t unblendedDraws = 0;   // opaque pictures drawn without blending
+  size_t repeatedFrames = 0;   // the frame on screen again: nothing drawn
+  size_t patchedFrames = 0;    // only the pixels that changed redrawn
+  size_t tintsInVertices = 0;  // one-colour pictures drawn as plain ones with a vertex tint
 };
 
 // A back buffer read back: 0xAARRGGBB pixels, rows top to bottom.
@@ -151,6 +152,10 @@ class GlDevice : public gfx::Device {
   void ResetState();
   // Records primitives [done, done + primitives) of a draw from source.
   void RecordPiece(Pattern pattern, const gfx::Vertex* source, uint32_t done, uint32_t primitives);
+  // Records the vertices last reserved as a draw with that state (a tint
+  // carried by the vertices where shortcuts are on).
+  void Commit(const PipelineState& state, Pattern pattern, uint32_t primitives,
+              const PixelBox& bounds, BatchVertex* vertices, uint32_t count);
   void WaitAsPresentingWould();
   static int WatchWindow(void* device, SDL_Event* event);
   // Whether the texels the vertices sample from the bound texture are opaque.

@@ -33,12 +33,14 @@ struct PipelineState {
 };
 
 // A vertex ready for the rasteriser: clip-space position, colour bytes in
-// red, green, blue, alpha order, texture coordinates.
+// red, green, blue, alpha order, texture coordinates, and the colour that
+// replaces the texel-times-diffuse colour where the last tint byte is set.
 struct BatchVertex {
   float x, y, z, w;
   uint8_t rgba[4];
   float u, v;
+  uint8_t tint[4];
 };
-static_assert(sizeof(BatchVertex) == 28);
+static_assert(sizeof(BatchVertex) == 32);
 
 }  // namespace glp

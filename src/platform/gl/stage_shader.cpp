@@ -17,12 +17,15 @@ constexpr const char* kVertexBody = R"(
 ATTRIBUTE vec4 aPosition;
 ATTRIBUTE vec4 aColor;
 ATTRIBUTE vec2 aTexCoord;
+ATTRIBUTE vec4 aTint;
 VARYING vec4 vColor;
 VARYING vec2 vTexCoord;
+VARYING vec4 vTint;
 void main() {
   gl_Position = aPosition;
   vColor = aColor;
   vTexCoord = aTexCoord;
+  vTint = aTint;
 }
 )";
 
@@ -43,6 +46,7 @@ out vec4 fragColor;
 #endif
 VARYING vec4 vColor;
 VARYING vec2 vTexCoord;
+VARYING vec4 vTint;
 uniform sampler2D uTexture;
 uniform vec4 uFactor;
 
@@ -68,8 +72,10 @@ void main() {
   FRAGMENT = vColor;
 #else
   vec4 texel = SAMPLE(uTexture, vTexCoord);
-  FRAGMENT = vec4(Combine(COLOR_OP, COLOR_ARG1, COLOR_ARG2, texel).rgb,
-                  Combine(ALPHA_OP, ALPHA_ARG1, ALPHA_ARG2, texel).a);
+  // A tinted vertex's colour takes the place of the colour stage's; chosen,
+  // not blended, so that neither changes by a rounding.
+  vec3 color = vTint.a > 0.5 ? vTint.rgb : Combine(COLOR_OP, COLOR_ARG1, COLOR_ARG2, texel).rgb;
+  FRAGMENT = vec4(color, Combine(ALPHA_OP, ALPHA_ARG1, ALPHA_ARG2, texel).a);
 #endif
 }
 )";
@@ -139,6 +145,7 @@ const StageShaders::Program* StageShaders::Get(const PipelineState& state, std::
   gl_.BindAttribLocation(name, kPosition, "aPosition");
   gl_.BindAttribLocation(name, kColor, "aColor");
   gl_.BindAttribLocation(name, kTexCoord, "aTexCoord");
+  gl_.BindAttribLocation(name, kTint, "aTint");
   gl_.LinkProgram(name);
   gl_.DeleteShader(vertex);
   gl_.DeleteShader(fragment);

@@ -18,7 +18,7 @@ namespace glp {
 // program far faster than one that chooses at every pixel.
 class StageShaders {
  public:
-  enum Attribute : GLuint { kPosition = 0, kColor = 1, kTexCoord = 2 };
+  enum Attribute : GLuint { kPosition = 0, kColor = 1, kTexCoord = 2, kTint = 3 };
 
   struct Program {
     GLuint name = 0;
