@@ -140,7 +140,7 @@ void BatchRenderer::Draw(const FrameRecording& frame, const PixelBox* within) {
     return draw.kind != RecordedDraw::Kind::Clear;
   });
   if (drawn != draws.end()) {
-    if (!Apply(frame.StateOf(*drawn))) return;  // logged when the program failed to build
+    if (!Apply(frame.StateOf(*drawn), drawn->tinted)) return;  // logged when no program
     UploadVertices(frame, *indices);
   } else {
     // Only clears: no program needed, and none built for them.
@@ -152,9 +152,10 @@ void BatchRenderer::Draw(const FrameRecording& frame, const PixelBox* within) {
   size_t runStart = 0;  // in *indices
   size_t runEnd = 0;
   const RecordedDraw* runFirst = nullptr;
+  bool runTinted = false;
   auto drawRun = [&] {
     if (runFirst == nullptr || runEnd == runStart) return;
-    if (!Apply(frame.StateOf(*runFirst))) return;
+    if (!Apply(frame.StateOf(*runFirst), runTinted)) return;
     const GLenum mode = runFirst->kind == RecordedDraw::Kind::Lines ? GL_LINES : GL_TRIANGLES;
     gl_.DrawElements(mode, static_cast<GLsizei>(runEnd - runStart), GL_UNSIGNED_INT,
                      reinterpret_cast<const void*>(runStart * sizeof(uint32_t)));
@@ -179,7 +180,9 @@ void BatchRenderer::Draw(const FrameRecording& frame, const PixelBox* within) {
       drawRun();
       runFirst = &draw;
       runStart = runEnd;
+      runTinted = false;
     }
+    runTinted = runTinted || draw.tinted;
     runEnd += draw.indexCount;
   }
   drawRun();
@@ -208,16 +211,16 @@ void BatchRenderer::ApplyScissor(const PixelBox* box) {
   if (applied_ && changed) target_->Scissor(box);
 }
 
-bool BatchRenderer::Apply(const PipelineState& state) {
+bool BatchRenderer::Apply(const PipelineState& state, bool tinted) {
   const PipelineState& old = appliedState_;
   const bool all = !applied_;
-  const bool stageChanged = all || state.colorOp != old.colorOp ||
+  const bool stageChanged = all || tinted != appliedTinted_ || state.colorOp != old.colorOp ||
                             state.colorArg1 != old.colorArg1 || state.colorArg2 != old.colorArg2 ||
                             state.alphaOp != old.alphaOp || state.alphaArg1 != old.alphaArg1 ||
                             state.alphaArg2 != old.alphaArg2;
   if (stageChanged) {
     std::string error;
-    const StageShaders::Program* program = shaders_->Get(state, error);
+    const StageShaders::Program* program = shaders_->Get(state, tinted, error);
     if (program == nullptr) {
       AddError("OpenGL device: " + error);
       applied_ = false;
@@ -266,6 +269,7 @@ bool BatchRenderer::Apply(const PipelineState& state) {
     }
   }
   appliedState_ = state;
+  appliedTinted_ = tinted;
   applied_ = true;
   return true;
 }

@@ -43,7 +43,9 @@ class BatchRenderer {
  private:
   explicit BatchRenderer(const GlApi& gl) : gl_(gl) {}
   void UploadVertices(const FrameRecording& frame, const std::vector<uint32_t>& indices);
-  bool Apply(const PipelineState& state);
+  // Sets what the state needs (the program that takes vertex tints where
+  // the run has tinted draws); false when its program cannot be built.
+  bool Apply(const PipelineState& state, bool tinted);
   void ApplyFilters(const PipelineState& state);
   void ApplyScissor(const PixelBox* box);
 
@@ -60,6 +62,7 @@ class BatchRenderer {
 
   bool applied_ = false;
   PipelineState appliedState_;
+  bool appliedTinted_ = false;
   bool scissored_ = false;
   PixelBox scissor_;
   const RenderTarget* target_ = nullptr;

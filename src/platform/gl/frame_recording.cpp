@@ -77,12 +77,13 @@ BatchVertex* FrameRecording::Reserve(uint32_t vertexCount) {
 }
 
 void FrameRecording::Commit(const PipelineState& state, Pattern pattern, uint32_t primitiveCount,
-                            const PixelBox& bounds) {
+                            const PixelBox& bounds, bool tinted) {
   if (states_.empty() || !(states_.back() == state)) states_.push_back(state);
   RecordedDraw draw;
   draw.kind =
       pattern == Pattern::LineStrip ? RecordedDraw::Kind::Lines : RecordedDraw::Kind::Triangles;
   draw.pattern = pattern;
+  draw.tinted = tinted;
   draw.primitiveCount = primitiveCount;
   draw.state = static_cast<uint32_t>(states_.size() - 1);
   draw.firstVertex = static_cast<uint32_t>(committed_);

@@ -31,6 +31,7 @@ struct RecordedDraw {
   enum class Kind : uint8_t { Clear, Triangles, Lines };
   Kind kind = Kind::Clear;
   Pattern pattern = Pattern::TriangleStrip;
+  bool tinted = false;  // its vertices carry a tint
   uint32_t primitiveCount = 0;
   uint32_t state = 0;       // index into the recording's states
   uint32_t clearColor = 0;  // 0xAARRGGBB
@@ -48,9 +49,10 @@ class FrameRecording {
  public:
   // Room for the vertices of the next draw, valid until the next call.
   BatchVertex* Reserve(uint32_t vertexCount);
-  // Makes the vertices last reserved a draw with that state.
+  // Makes the vertices last reserved a draw with that state; tinted when
+  // they carry a tint.
   void Commit(const PipelineState& state, Pattern pattern, uint32_t primitiveCount,
-              const PixelBox& bounds);
+              const PixelBox& bounds, bool tinted = false);
   // A clear of the whole target: what was recorded before it cannot show.
   void RecordClear(uint32_t color, const PixelBox& whole);
   // Empty again; the memory stays for the next frame.

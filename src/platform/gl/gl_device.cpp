@@ -548,7 +548,7 @@ void GlDevice::Commit(const PipelineState& state, Pattern pattern, uint32_t prim
     if (const std::optional<VertexTint> tint = AsVertexTint(state)) {
       WriteTint(tint->color, vertices, count);
       ++shortcutCounts_.tintsInVertices;
-      recording_.Commit(tint->state, pattern, primitives, bounds);
+      recording_.Commit(tint->state, pattern, primitives, bounds, true);
       return;
     }
     recording_.Commit(WithoutUnusedFactor(state), pattern, primitives, bounds);

@@ -17,15 +17,19 @@ constexpr const char* kVertexBody = R"(
 ATTRIBUTE vec4 aPosition;
 ATTRIBUTE vec4 aColor;
 ATTRIBUTE vec2 aTexCoord;
-ATTRIBUTE vec4 aTint;
 VARYING vec4 vColor;
 VARYING vec2 vTexCoord;
+#if TINT
+ATTRIBUTE vec4 aTint;
 VARYING vec4 vTint;
+#endif
 void main() {
   gl_Position = aPosition;
   vColor = aColor;
   vTexCoord = aTexCoord;
+#if TINT
   vTint = aTint;
+#endif
 }
 )";
 
@@ -46,7 +50,9 @@ out vec4 fragColor;
 #endif
 VARYING vec4 vColor;
 VARYING vec2 vTexCoord;
+#if TINT
 VARYING vec4 vTint;
+#endif
 uniform sampler2D uTexture;
 uniform vec4 uFactor;
 
@@ -72,9 +78,12 @@ void main() {
   FRAGMENT = vColor;
 #else
   vec4 texel = SAMPLE(uTexture, vTexCoord);
+  vec3 color = Combine(COLOR_OP, COLOR_ARG1, COLOR_ARG2, texel).rgb;
+#if TINT
   // A tinted vertex's colour takes the place of the colour stage's; chosen,
   // not blended, so that neither changes by a rounding.
-  vec3 color = vTint.a > 0.5 ? vTint.rgb : Combine(COLOR_OP, COLOR_ARG1, COLOR_ARG2, texel).rgb;
+  if (vTint.a > 0.5) color = vTint.rgb;
+#endif
   FRAGMENT = vec4(color, Combine(ALPHA_OP, ALPHA_ARG1, ALPHA_ARG2, texel).a);
 #endif
 }
@@ -86,11 +95,14 @@ uint32_t ArgumentOf(gfx::TextureArg argument) {
                                                                     : argument);
 }
 
-uint32_t Key(const PipelineState& s) {
+uint32_t Key(const PipelineState& s, bool tinted) {
   return static_cast<uint32_t>(s.colorOp) | ArgumentOf(s.colorArg1) << 4 |
          ArgumentOf(s.colorArg2) << 8 | static_cast<uint32_t>(s.alphaOp) << 12 |
-         ArgumentOf(s.alphaArg1) << 16 | ArgumentOf(s.alphaArg2) << 20;
+         ArgumentOf(s.alphaArg1) << 16 | ArgumentOf(s.alphaArg2) << 20 |
+         static_cast<uint32_t>(tinted) << 24;
 }
+
+std::string TintDefine(bool tinted) { return tinted ? "#define TINT 1\n" : "#define TINT 0\n"; }
 
 std::string Defines(const PipelineState& s) {
   auto line = [](const char* name, auto value) {
@@ -126,15 +138,16 @@ StageShaders::~StageShaders() {
   for (const auto& [key, program] : programs_) gl_.DeleteProgram(program.name);
 }
 
-const StageShaders::Program* StageShaders::Get(const PipelineState& state, std::string& error) {
-  const uint32_t key = Key(state);
+const StageShaders::Program* StageShaders::Get(const PipelineState& state, bool tinted,
+                                               std::string& error) {
+  const uint32_t key = Key(state, tinted);
   if (auto it = programs_.find(key); it != programs_.end()) return &it->second;
 
-  const std::string version = gl_.core ? "#version 330 core\n" : "#version 120\n";
-  GLuint vertex = Compile(gl_, GL_VERTEX_SHADER, version, kVertexBody, error);
+  const std::string header =
+      (gl_.core ? "#version 330 core\n" : "#version 120\n") + TintDefine(tinted);
+  GLuint vertex = Compile(gl_, GL_VERTEX_SHADER, header, kVertexBody, error);
   if (vertex == 0) return nullptr;
-  GLuint fragment =
-      Compile(gl_, GL_FRAGMENT_SHADER, version + Defines(state), kFragmentBody, error);
+  GLuint fragment = Compile(gl_, GL_FRAGMENT_SHADER, header + Defines(state), kFragmentBody, error);
   if (fragment == 0) {
     gl_.DeleteShader(vertex);
     return nullptr;

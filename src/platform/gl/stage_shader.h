@@ -31,8 +31,10 @@ class StageShaders {
   StageShaders& operator=(const StageShaders&) = delete;
 
   // The program for the state's stage-0 setup, compiled at first use; null
-  // with the reason in error when it cannot be built.
-  const Program* Get(const PipelineState& state, std::string& error);
+  // with the reason in error when it cannot be built. Tinted: one that lets
+  // a vertex's tint replace the colour stage (the other does not pay for
+  // the tint's interpolation in every fragment).
+  const Program* Get(const PipelineState& state, bool tinted, std::string& error);
 
  private:
   const GlApi& gl_;
