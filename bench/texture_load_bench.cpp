@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "atlas_picture.h"
 #include "doubles/png_encoder.h"
 #include "gl_bench_device.h"
 #include "platform/gl/gl_device.h"
@@ -27,20 +28,6 @@ std::string HugeOneBitPng() {
   for (uint32_t y = 0; y < kSide; ++y) {
     for (uint32_t byte = 0; byte < kSide / 8; ++byte) {
       picture.scanlines.push_back(((byte / 8) + (y / 64)) % 2 == 0 ? '\0' : '\xff');
-    }
-  }
-  return EncodePng(picture);
-}
-
-// Every pixel different, alpha varying, as a font or sprite atlas is.
-std::string AtlasPng() {
-  constexpr uint32_t kSide = 1024;
-  PngPicture picture{kSide, kSide, 8, 6, {}, {}, {}};
-  picture.scanlines.reserve(size_t{kSide} * kSide * 4);
-  for (uint32_t y = 0; y < kSide; ++y) {
-    for (uint32_t x = 0; x < kSide; ++x) {
-      picture.scanlines += {static_cast<char>(x), static_cast<char>(y), static_cast<char>(x ^ y),
-                            static_cast<char>(x + y)};
     }
   }
   return EncodePng(picture);

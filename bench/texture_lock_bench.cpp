@@ -10,23 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "doubles/png_encoder.h"
+#include "atlas_picture.h"
 #include "gl_bench_device.h"
 
 namespace {
-
-std::string AtlasPng() {
-  constexpr uint32_t kSide = 1024;
-  PngPicture picture{kSide, kSide, 8, 6, {}, {}, {}};
-  picture.scanlines.reserve(size_t{kSide} * kSide * 4);
-  for (uint32_t y = 0; y < kSide; ++y) {
-    for (uint32_t x = 0; x < kSide; ++x) {
-      picture.scanlines += {static_cast<char>(x), static_cast<char>(y), static_cast<char>(x ^ y),
-                            static_cast<char>(x + y)};
-    }
-  }
-  return EncodePng(picture);
-}
 
 void LockWindow(benchmark::State& state, int side) {
   GlBenchDevice gl;
