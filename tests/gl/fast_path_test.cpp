@@ -187,13 +187,27 @@ class GlFastPathTest : public GlDeviceTest {
 };
 
 TEST_F(GlFastPathTest, DrawingIntoTheWindowMatchesTheOffscreenBuffer) {
-  ASSERT_TRUE(gl_->DrawsIntoWindow());
   const std::vector<glp::FrameImage> window = Frames({0});
+  ASSERT_TRUE(gl_->DrawsIntoWindow());
   Close();
   Open(kWidth, kHeight, std::nullopt, kWidth + 32, kHeight + 16);
-  ASSERT_FALSE(gl_->DrawsIntoWindow());
   const std::vector<glp::FrameImage> offscreen = Frames({0});
+  ASSERT_FALSE(gl_->DrawsIntoWindow());
   EXPECT_TRUE(Same(window[0], offscreen[0]));
+}
+
+TEST_F(GlFastPathTest, AWindowTakingTheSizeAfterTheDeviceIsMadeShowsTheSameFrames) {
+  // The host makes the device before the window takes the game's size. What
+  // is drawn into is chosen at the first frame; here (SDL's offscreen
+  // driver) the window's pixel buffer keeps its first size, so only the
+  // offscreen buffer can hold the frames.
+  const std::vector<glp::FrameImage> expected = Frames({0, 1});
+  Close();
+  Open(kWidth, kHeight, std::nullopt, kWidth + 32, kHeight + 16);
+  SDL_SetWindowSize(window_, kWidth, kHeight);
+  const std::vector<glp::FrameImage> frames = Frames({0, 1});
+  EXPECT_TRUE(Same(expected[0], frames[0]));
+  EXPECT_TRUE(Same(expected[1], frames[1]));
 }
 
 TEST_F(GlFastPathTest, ShortcutsLeaveEveryPixelAsTheyWouldBe) {

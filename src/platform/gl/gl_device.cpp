@@ -221,12 +221,7 @@ HResult GlDevice::EndScene() {
 
 HResult GlDevice::Present() {
   context_->MakeCurrent();
-  // The window may have taken (or left) the back buffer's size since the
-  // last frame; a frame already drawn in part stays where it began.
-  if (!partial_ && target_->Choose()) {
-    renderer_->SetTarget(target_.get());
-    previousShown_ = false;
-  }
+  TakeTargetForFrame();
   // Only a frame recorded whole can be compared with the one shown before.
   const bool comparable = shortcuts_ && !partial_ && previousShown_ && !windowDisturbed_;
   const PixelBox whole = target_->Whole();
@@ -260,13 +255,16 @@ HResult GlDevice::Present() {
   previousShown_ = !partial_;
   partial_ = false;
   windowDisturbed_ = false;
-  // The next frame may be drawn in parts before its Present: it starts on
-  // the target the window needs now.
-  if (target_->Choose()) {
+  return gfx::kOk;
+}
+
+void GlDevice::TakeTargetForFrame() {
+  // The window may have taken (or left) the back buffer's size since the
+  // last frame; a frame already drawn in part stays where it began.
+  if (!partial_ && target_->Choose()) {
     renderer_->SetTarget(target_.get());
     previousShown_ = false;
   }
-  return gfx::kOk;
 }
 
 void GlDevice::WaitAsPresentingWould() {
@@ -683,6 +681,7 @@ void GlDevice::SetShortcuts(bool enabled) {
 void GlDevice::FlushBatch() {
   if (recording_.Empty()) return;
   context_->MakeCurrent();
+  TakeTargetForFrame();
   renderer_->Draw(recording_);
   renderer_->LimitQueuedParts();
   recording_.Reset();

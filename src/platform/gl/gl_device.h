@@ -156,6 +156,8 @@ class GlDevice : public gfx::Device {
   // carried by the vertices where shortcuts are on).
   void Commit(const PipelineState& state, Pattern pattern, uint32_t primitives,
               const PixelBox& bounds, BatchVertex* vertices, uint32_t count);
+  // Chooses what the frame is drawn into when its drawing begins.
+  void TakeTargetForFrame();
   void WaitAsPresentingWould();
   static int WatchWindow(void* device, SDL_Event* event);
   // Whether the texels the vertices sample from the bound texture are opaque.

@@ -37,6 +37,31 @@ bool WindowKeepsContent(const GlApi& gl) {
                                  std::strstr(renderer, "softpipe") != nullptr);
 }
 
+// SDL's offscreen driver draws into an EGL pixel buffer made at the
+// window's first size, which a later size of the window leaves as it was.
+// False when EGL cannot tell.
+bool PixelBufferSize(int& width, int& height) {
+  using CurrentDisplay = void* (*)();
+  using CurrentSurface = void* (*)(int32_t);
+  using QuerySurface = unsigned (*)(void*, void*, int32_t, int32_t*);
+  constexpr int32_t kDraw = 0x3059;    // EGL_DRAW
+  constexpr int32_t kHeight = 0x3056;  // EGL_HEIGHT
+  constexpr int32_t kWidth = 0x3057;   // EGL_WIDTH
+  auto display = reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("eglGetCurrentDisplay"));
+  auto surface = reinterpret_cast<CurrentSurface>(SDL_GL_GetProcAddress("eglGetCurrentSurface"));
+  auto query = reinterpret_cast<QuerySurface>(SDL_GL_GetProcAddress("eglQuerySurface"));
+  if (display == nullptr || surface == nullptr || query == nullptr) return false;
+  int32_t w = 0;
+  int32_t h = 0;
+  if (query(display(), surface(kDraw), kWidth, &w) == 0 ||
+      query(display(), surface(kDraw), kHeight, &h) == 0) {
+    return false;
+  }
+  width = w;
+  height = h;
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<RenderTarget> RenderTarget::Create(const GlApi& gl, SDL_Window* window, int width,
@@ -51,31 +76,30 @@ std::unique_ptr<RenderTarget> RenderTarget::Create(const GlApi& gl, SDL_Window* 
   std::unique_ptr<RenderTarget> target(new RenderTarget(gl, window, width, height, fit,
                                                         HasClipControl(gl), WindowKeepsContent(gl),
                                                         WindowIsPixelBuffer()));
-  target->Choose();
-  if (!target->WindowServes() && target->offscreen_ == 0) {
-    error = "the back buffer cannot be a render target";
-    return nullptr;
-  }
-  // A new back buffer starts black.
-  target->Bind();
-  target->Scissor(nullptr);
-  gl.ClearColor(0, 0, 0, 1);
-  gl.Clear(GL_COLOR_BUFFER_BIT);
+  // Chosen when the first frame is drawn: a window still taking the back
+  // buffer's size would otherwise get an offscreen buffer for a moment, whose
+  // memory then counts at the busiest time of start-up.
   return target;
 }
 
 RenderTarget::~RenderTarget() { FreeOffscreen(); }
 
+void RenderTarget::DrawableSize(int& width, int& height) const {
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+  if (windowIsPixelBuffer_) PixelBufferSize(width, height);
+}
+
 bool RenderTarget::WindowServes() const {
   int drawableWidth = 0;
   int drawableHeight = 0;
-  SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
+  DrawableSize(drawableWidth, drawableHeight);
   return clipControl_ && drawableWidth == width_ && drawableHeight == height_;
 }
 
 bool RenderTarget::Choose() {
   const bool direct = WindowServes();
   if (chosen_ && direct == Direct()) return false;
+  const bool first = !chosen_;
   chosen_ = true;
   presentedWidth_ = 0;
   presentedHeight_ = 0;
@@ -84,6 +108,13 @@ bool RenderTarget::Choose() {
   } else if (!MakeOffscreen()) {
     // Nothing to draw into but the window: better a misplaced frame than none.
     FreeOffscreen();
+  }
+  if (first && Direct()) {
+    // A new back buffer starts black (a new offscreen buffer is made so).
+    Bind();
+    Scissor(nullptr);
+    gl_.ClearColor(0, 0, 0, 1);
+    gl_.Clear(GL_COLOR_BUFFER_BIT);
   }
   return true;
 }
@@ -158,7 +189,7 @@ void RenderTarget::Present(const PixelBox* changed, bool unseenToo) {
   } else if (!Direct()) {
     int windowWidth = 0;
     int windowHeight = 0;
-    SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);
+    DrawableSize(windowWidth, windowHeight);
     const Viewport shown = PresentViewport(fit_, width_, height_, windowWidth, windowHeight);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     // Scaling the whole frame into the window costs a software rasteriser

@@ -73,6 +73,8 @@ class RenderTarget {
         clipControl_(clipControl),
         windowKeepsContent_(windowKeepsContent),
         windowIsPixelBuffer_(windowIsPixelBuffer) {}
+  // The size of what the window's framebuffer draws into.
+  void DrawableSize(int& width, int& height) const;
   // The window serves when it has the back buffer's size and clip control.
   bool WindowServes() const;
   bool MakeOffscreen();
