@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -63,12 +64,16 @@ constexpr glp::PixelBox kWhole{0, 0, 128, 64};
 
 // A triangle strip of one quad covering pixels (x, y) to (x + 10, y + 10)
 // of a 128 x 64 target, in clip space.
-void Quad(glp::FrameRecording& frame, float x, float y, uint32_t texture = 1) {
+// Its last corner may have another texture coordinate u and red.
+void Quad(glp::FrameRecording& frame, float x, float y, uint32_t texture = 1, float u = 0,
+          uint8_t red = 255) {
   glp::BatchVertex* v = frame.Reserve(4);
   const float corners[4][2] = {{x, y}, {x, y + 10}, {x + 10, y}, {x + 10, y + 10}};
   for (int i = 0; i < 4; ++i) {
     v[i] = {corners[i][0] / 64 - 1, corners[i][1] / 32 - 1, 0, 1, {255, 255, 255, 255}, 0, 0, {}};
   }
+  v[3].u = u;
+  v[3].rgba[0] = red;
   glp::PipelineState state;
   state.texture = texture;
   frame.Commit(state, Pattern::TriangleStrip, 2,
@@ -132,6 +137,24 @@ TEST(FrameRecording, ChangedBoxHoldsWhatMovedBetweenTheCommonBeginningAndEnd) {
   glp::FrameRecording recoloured;
   recoloured.RecordClear(0xFF000001, kWhole);
   EXPECT_EQ(glp::ChangedBox(before, recoloured), kWhole);
+}
+
+TEST(FrameRecording, AFrameKeptWithoutItsVerticesStillTellsTheSmallestChange) {
+  auto frame = [](float u, uint8_t red) {
+    glp::FrameRecording f;
+    f.RecordClear(0xFF000000, kWhole);
+    Quad(f, 0, 0);
+    Quad(f, 40, 40, 1, u, red);
+    return f;
+  };
+  const glp::FrameRecording before = frame(0, 255);
+  glp::FrameRecording kept;
+  kept.KeepDrawsOf(before);
+  EXPECT_EQ(kept.VertexCount(), 0u);
+  EXPECT_TRUE(glp::ChangedBox(kept, frame(0, 255)).Empty());
+  const glp::PixelBox second{39, 39, 51, 51};
+  EXPECT_EQ(glp::ChangedBox(kept, frame(std::nextafter(0.0f, 1.0f), 255)), second);
+  EXPECT_EQ(glp::ChangedBox(kept, frame(0, 254)), second);
 }
 
 }  // namespace

@@ -1,10 +1,36 @@
 #include "platform/gl/frame_recording.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
 namespace glp {
+
+namespace {
+
+// A 64-bit digest of vertex bytes (whole 8-byte words, as vertices are):
+// each word is folded in with a multiply and a rotation, so that a change
+// in any bit reaches the rest, and the end is mixed again. Two different
+// draws sharing a digest is a chance of one in 2^64 per comparison.
+uint64_t DigestOf(const BatchVertex* vertices, uint32_t count) {
+  static_assert(sizeof(BatchVertex) % sizeof(uint64_t) == 0);
+  const size_t words = size_t{count} * sizeof(BatchVertex) / sizeof(uint64_t);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(vertices);
+  uint64_t hash = 0x9E3779B97F4A7C15u ^ words;
+  for (size_t i = 0; i < words; ++i) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i * sizeof(word), sizeof(word));
+    hash = std::rotl((hash ^ word) * 0x100000001B3u, 29);
+  }
+  hash ^= hash >> 33;
+  hash *= 0xFF51AFD7ED558CCDu;
+  hash ^= hash >> 33;
+  hash *= 0xC4CEB9FE1A85EC53u;
+  return hash ^ (hash >> 33);
+}
+
+}  // namespace
 
 uint32_t VerticesOf(Pattern pattern, uint32_t primitiveCount) {
   switch (pattern) {
@@ -91,6 +117,7 @@ void FrameRecording::Commit(const PipelineState& state, Pattern pattern, uint32_
   draw.firstIndex = static_cast<uint32_t>(indices_.size());
   draw.indexCount = IndicesOf(pattern, primitiveCount);
   draw.bounds = bounds;
+  draw.digest = DigestOf(vertices_.data() + committed_, draw.vertexCount);
   indices_.resize(indices_.size() + draw.indexCount);
   WriteIndices(pattern, primitiveCount, draw.firstVertex, indices_.data() + draw.firstIndex);
   committed_ += draw.vertexCount;
@@ -113,6 +140,12 @@ void FrameRecording::Reset() {
   indices_.clear();
   draws_.clear();
   committed_ = 0;
+}
+
+void FrameRecording::KeepDrawsOf(const FrameRecording& frame) {
+  Reset();
+  states_ = frame.states_;
+  draws_ = frame.draws_;
 }
 
 PixelBox ClipSpaceBounds(const BatchVertex* vertices, uint32_t count, int width, int height) {
@@ -149,10 +182,7 @@ bool SameDraw(const FrameRecording& a, const RecordedDraw& drawA, const FrameRec
   if (drawA.kind != drawB.kind) return false;
   if (drawA.kind == RecordedDraw::Kind::Clear) return drawA.clearColor == drawB.clearColor;
   return drawA.pattern == drawB.pattern && drawA.primitiveCount == drawB.primitiveCount &&
-         a.StateOf(drawA) == b.StateOf(drawB) &&
-         std::memcmp(a.Vertices().data() + drawA.firstVertex,
-                     b.Vertices().data() + drawB.firstVertex,
-                     size_t{drawA.vertexCount} * sizeof(BatchVertex)) == 0;
+         drawA.digest == drawB.digest && a.StateOf(drawA) == b.StateOf(drawB);
 }
 
 PixelBox ChangedBox(const FrameRecording& previous, const FrameRecording& current) {

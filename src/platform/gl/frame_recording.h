@@ -39,6 +39,7 @@ struct RecordedDraw {
   uint32_t vertexCount = 0;
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;
+  uint64_t digest = 0;  // of its vertices' bytes, to compare it without them
   PixelBox bounds;
 };
 
@@ -57,6 +58,9 @@ class FrameRecording {
   void RecordClear(uint32_t color, const PixelBox& whole);
   // Empty again; the memory stays for the next frame.
   void Reset();
+  // Holds the draws and states of the frame, not its vertices: all that
+  // comparing it with a later frame needs.
+  void KeepDrawsOf(const FrameRecording& frame);
 
   bool Empty() const { return draws_.empty(); }
   size_t VertexCount() const { return vertices_.size(); }

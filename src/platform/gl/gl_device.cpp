@@ -250,7 +250,7 @@ HResult GlDevice::Present() {
   const uint64_t now = SDL_GetPerformanceCounter();
   presentGap_ = shownAt_ != 0 ? now - shownAt_ : 0;
   shownAt_ = now;
-  std::swap(previous_, recording_);
+  previous_.KeepDrawsOf(recording_);
   recording_.Reset();
   previousShown_ = !partial_;
   partial_ = false;
