@@ -39,13 +39,18 @@ void SetColor(float out[4], uint32_t argb) {
   out[3] = static_cast<float>(argb >> 24) / 255.0f;
 }
 
-// New storage for each upload (the old one stays with the frames still
-// drawing from it, and goes with them), then the data: an upload into
-// storage a queued frame reads would first wait for that frame, and
-// storage kept round for frames done would only take memory.
-void Stream(const GlApi& gl, GLenum target, GLuint buffer, GLsizeiptr size, const void* data) {
+// The data into the storage the last frame drew from where that frame is
+// done and the storage is large enough; else into new storage (the old one
+// stays with the frames still drawing from it, and goes with them): an
+// upload into storage a queued frame reads would first wait for that frame,
+// and a second storage kept for a frame done would only take memory.
+void Stream(const GlApi& gl, GLenum target, GLuint buffer, GLsizeiptr size, const void* data,
+            bool idle, GLsizeiptr& capacity) {
   gl.BindBuffer(target, buffer);
-  gl.BufferData(target, size, nullptr, GL_STREAM_DRAW);
+  if (!idle || size > capacity) {
+    gl.BufferData(target, size, nullptr, GL_STREAM_DRAW);
+    capacity = size;
+  }
   gl.BufferSubData(target, 0, size, data);
 }
 
@@ -104,9 +109,11 @@ void BatchRenderer::SetTarget(const RenderTarget* target) {
 void BatchRenderer::UploadVertices(const FrameRecording& frame,
                                    const std::vector<uint32_t>& indices) {
   if (vertexArray_ != 0) gl_.BindVertexArray(vertexArray_);
+  const bool idle = !buffersBusy_;
+  buffersBusy_ = true;
   Stream(gl_, GL_ARRAY_BUFFER, vertexBuffer_,
          static_cast<GLsizeiptr>(frame.Vertices().size() * sizeof(BatchVertex)),
-         frame.Vertices().data());
+         frame.Vertices().data(), idle, vertexCapacity_);
   const auto stride = static_cast<GLsizei>(sizeof(BatchVertex));
   gl_.VertexAttribPointer(StageShaders::kPosition, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(BatchVertex, x)));
@@ -117,7 +124,8 @@ void BatchRenderer::UploadVertices(const FrameRecording& frame,
   gl_.VertexAttribPointer(StageShaders::kTint, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(BatchVertex, tint)));
   Stream(gl_, GL_ELEMENT_ARRAY_BUFFER, indexBuffer_,
-         static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data());
+         static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), idle,
+         indexCapacity_);
 }
 
 void BatchRenderer::Draw(const FrameRecording& frame, const PixelBox* within) {

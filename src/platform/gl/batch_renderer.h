@@ -33,6 +33,10 @@ class BatchRenderer {
   // or frames presented where presenting does not wait): drawing then needs
   // no more memory however many parts there are.
   void LimitQueuedParts();
+  // Tells that everything drawn so far is done (a present that waited for
+  // it): the next upload may reuse the buffers' storage instead of taking
+  // new storage while the old one is still held.
+  void DrawingDone() { buffersBusy_ = false; }
 
   // Directs drawing into the target (null: none until the next one).
   void SetTarget(const RenderTarget* target);
@@ -67,7 +71,10 @@ class BatchRenderer {
   PixelBox scissor_;
   const RenderTarget* target_ = nullptr;
   size_t drawCalls_ = 0;
-  GLsync queued_ = nullptr;  // marks the end of the part drawn before
+  GLsync queued_ = nullptr;   // marks the end of the part drawn before
+  bool buffersBusy_ = false;  // a draw from the buffers may not be done
+  GLsizeiptr vertexCapacity_ = 0;
+  GLsizeiptr indexCapacity_ = 0;
 };
 
 }  // namespace glp

@@ -246,7 +246,11 @@ HResult GlDevice::Present() {
   target_->Present(comparable ? &changed : nullptr, unseenWindowDrawn_);
   // Where presenting does not wait for the frame, frames would pile up in
   // the rasteriser: the one before this must be done.
-  if (!target_->PresentWaits()) renderer_->LimitQueuedParts();
+  if (target_->PresentWaits()) {
+    renderer_->DrawingDone();
+  } else {
+    renderer_->LimitQueuedParts();
+  }
   const uint64_t now = SDL_GetPerformanceCounter();
   presentGap_ = shownAt_ != 0 ? now - shownAt_ : 0;
   shownAt_ = now;
