@@ -37,30 +37,9 @@ bool WindowKeepsContent(const GlApi& gl) {
                                  std::strstr(renderer, "softpipe") != nullptr);
 }
 
-// SDL's offscreen driver draws into an EGL pixel buffer made at the
-// window's first size, which a later size of the window leaves as it was.
-// False when EGL cannot tell.
-bool PixelBufferSize(int& width, int& height) {
-  using CurrentDisplay = void* (*)();
-  using CurrentSurface = void* (*)(int32_t);
-  using QuerySurface = unsigned (*)(void*, void*, int32_t, int32_t*);
-  constexpr int32_t kDraw = 0x3059;    // EGL_DRAW
-  constexpr int32_t kHeight = 0x3056;  // EGL_HEIGHT
-  constexpr int32_t kWidth = 0x3057;   // EGL_WIDTH
-  auto display = reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("eglGetCurrentDisplay"));
-  auto surface = reinterpret_cast<CurrentSurface>(SDL_GL_GetProcAddress("eglGetCurrentSurface"));
-  auto query = reinterpret_cast<QuerySurface>(SDL_GL_GetProcAddress("eglQuerySurface"));
-  if (display == nullptr || surface == nullptr || query == nullptr) return false;
-  int32_t w = 0;
-  int32_t h = 0;
-  if (query(display(), surface(kDraw), kWidth, &w) == 0 ||
-      query(display(), surface(kDraw), kHeight, &h) == 0) {
-    return false;
-  }
-  width = w;
-  height = h;
-  return true;
-}
+constexpr int32_t kEglDraw = 0x3059;    // EGL_DRAW
+constexpr int32_t kEglHeight = 0x3056;  // EGL_HEIGHT
+constexpr int32_t kEglWidth = 0x3057;   // EGL_WIDTH
 
 }  // namespace
 
@@ -84,9 +63,30 @@ std::unique_ptr<RenderTarget> RenderTarget::Create(const GlApi& gl, SDL_Window* 
 
 RenderTarget::~RenderTarget() { FreeOffscreen(); }
 
+std::optional<RenderTarget::PixelBufferQuery> RenderTarget::PixelBufferQuery::Find() {
+  PixelBufferQuery found;
+  found.display = reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("eglGetCurrentDisplay"));
+  found.surface = reinterpret_cast<CurrentSurface>(SDL_GL_GetProcAddress("eglGetCurrentSurface"));
+  found.query = reinterpret_cast<QuerySurface>(SDL_GL_GetProcAddress("eglQuerySurface"));
+  if (found.display == nullptr || found.surface == nullptr || found.query == nullptr) {
+    return std::nullopt;
+  }
+  return found;
+}
+
 void RenderTarget::DrawableSize(int& width, int& height) const {
   SDL_GL_GetDrawableSize(window_, &width, &height);
-  if (windowIsPixelBuffer_) PixelBufferSize(width, height);
+  if (!pixelBuffer_) return;
+  // Where EGL cannot tell, SDL's figure stands.
+  int32_t w = 0;
+  int32_t h = 0;
+  void* display = pixelBuffer_->display();
+  void* surface = pixelBuffer_->surface(kEglDraw);
+  if (pixelBuffer_->query(display, surface, kEglWidth, &w) != 0 &&
+      pixelBuffer_->query(display, surface, kEglHeight, &h) != 0) {
+    width = w;
+    height = h;
+  }
 }
 
 bool RenderTarget::WindowServes() const {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,21 @@ class RenderTarget {
         fit_(fit),
         clipControl_(clipControl),
         windowKeepsContent_(windowKeepsContent),
-        windowIsPixelBuffer_(windowIsPixelBuffer) {}
+        windowIsPixelBuffer_(windowIsPixelBuffer) {
+    if (windowIsPixelBuffer) pixelBuffer_ = PixelBufferQuery::Find();
+  }
+  // SDL's offscreen driver draws into an EGL pixel buffer made at the
+  // window's first size, which a later size of the window leaves as it
+  // was: only EGL tells its size. The functions are looked up once.
+  struct PixelBufferQuery {
+    using CurrentDisplay = void* (*)();
+    using CurrentSurface = void* (*)(int32_t);
+    using QuerySurface = unsigned (*)(void*, void*, int32_t, int32_t*);
+    static std::optional<PixelBufferQuery> Find();  // none where EGL lacks one
+    CurrentDisplay display = nullptr;
+    CurrentSurface surface = nullptr;
+    QuerySurface query = nullptr;
+  };
   // The size of what the window's framebuffer draws into.
   void DrawableSize(int& width, int& height) const;
   // The window serves when it has the back buffer's size and clip control.
@@ -88,6 +103,7 @@ class RenderTarget {
   bool clipControl_;
   bool windowKeepsContent_;
   bool windowIsPixelBuffer_;
+  std::optional<PixelBufferQuery> pixelBuffer_;  // where the window is one
   bool chosen_ = false;
   // The drawable's size at the last Present from the offscreen buffer; 0
   // when the window has not shown that buffer since it was chosen.
