@@ -179,9 +179,15 @@ struct Rect {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// A texture in the managed pool: the pixels stay readable on the CPU in the
-// texture's own format (A8R8G8B8: 32-bit values with alpha in the top byte;
-// A4R4G4B4: 16-bit values with alpha in the top four bits).
+// Whether the rectangle lies within a surface of that size, as LockRect asks.
+inline bool RectWithin(const Rect& rect, uint32_t width, uint32_t height) {
+  return rect.left >= 0 && rect.top >= 0 && rect.left <= rect.right && rect.top <= rect.bottom &&
+         static_cast<uint32_t>(rect.right) <= width && static_cast<uint32_t>(rect.bottom) <= height;
+}
+
+// A texture in the managed pool: LockRect reads a rectangle of its pixels in
+// the texture's own format (A8R8G8B8: 32-bit values with alpha in the top
+// byte; A4R4G4B4: 16-bit values with alpha in the top four bits).
 class Texture {
  public:
   virtual ~Texture() = default;

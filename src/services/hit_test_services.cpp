@@ -79,15 +79,12 @@ bool GetAlphaFromSurf(const TZunSurfaceEngine3D* engine, std::string_view name, 
 
   const gfx::Rect& src = surface.SrcRect;
   const gfx::LevelDesc desc = texture->GetLevelDesc();
-  const bool inside = src.left >= 0 && src.top >= 0 && src.left <= src.right &&
-                      src.top <= src.bottom && static_cast<uint32_t>(src.right) <= desc.width &&
-                      static_cast<uint32_t>(src.bottom) <= desc.height;
   const auto failed = [&] {
     AddError("TGame.GetAlphaFromSurf(" + std::string(name) + ", " + std::to_string(px) + ", " +
              std::to_string(py) + ")");
     return result;
   };
-  if (!inside) return failed();
+  if (!gfx::RectWithin(src, desc.width, desc.height)) return failed();
   // The window never leaves the picture's source rectangle, even for a
   // surface whose size disagrees with it; only the window is read.
   const int64_t lastX = std::min<int64_t>(w, int64_t{src.right} - src.left) - 1;

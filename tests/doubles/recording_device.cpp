@@ -273,11 +273,7 @@ RecordingTexture::~RecordingTexture() {
 
 gfx::LockedRect RecordingTexture::LockRect(const gfx::Rect& rect) {
   if (device_ != nullptr) device_->calls.push_back("LockRect(" + label_ + ")");
-  if (rect.left < 0 || rect.top < 0 || rect.left > rect.right || rect.top > rect.bottom ||
-      static_cast<uint32_t>(rect.right) > desc_.width ||
-      static_cast<uint32_t>(rect.bottom) > desc_.height) {
-    return {};
-  }
+  if (!gfx::RectWithin(rect, desc_.width, desc_.height)) return {};
   const int32_t pitch = static_cast<int32_t>(desc_.width * bytesPerPixel_);
   return {bits_.data() + static_cast<size_t>(rect.top) * pitch + rect.left * bytesPerPixel_, pitch};
 }

@@ -175,9 +175,9 @@ void BatchRenderer::Draw(const FrameRecording& frame, const PixelBox* within) {
       drawRun();
       runFirst = nullptr;
       runStart = runEnd;
-      gl_.ClearColor(static_cast<float>((draw.clearColor >> 16) & 0xFF) / 255.0f,
-                     static_cast<float>((draw.clearColor >> 8) & 0xFF) / 255.0f,
-                     static_cast<float>(draw.clearColor & 0xFF) / 255.0f, 1.0f);
+      float color[4];
+      SetColor(color, draw.clearColor);
+      gl_.ClearColor(color[0], color[1], color[2], 1.0f);
       gl_.Clear(GL_COLOR_BUFFER_BIT);
       continue;
     }

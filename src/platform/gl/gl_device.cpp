@@ -772,11 +772,9 @@ void GlDevice::DrawGlyphs(GLuint atlas, std::span<const GlyphQuad> quads, uint32
   const int height = target_->Height();
   const float sx = 2.0f / static_cast<float>(width);
   const float sy = 2.0f / static_cast<float>(height);
-  const uint8_t rgba[4] = {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8),
-                           static_cast<uint8_t>(color), static_cast<uint8_t>(color >> 24)};
   auto corner = [&](float x, float y, float u, float v) {
     BatchVertex vertex{x * sx - 1.0f, y * sy - 1.0f, 0.0f, 1.0f, {}, u, v, {}};
-    std::copy(rgba, rgba + 4, vertex.rgba);
+    SetRgba(vertex.rgba, color);
     return vertex;
   };
   const PixelBox whole = target_->Whole();

@@ -27,11 +27,7 @@ void GlTexture::Detach() {
 gfx::LevelDesc GlTexture::GetLevelDesc() const { return {width_, height_, format_}; }
 
 gfx::LockedRect GlTexture::LockRect(const gfx::Rect& rect) {
-  if (locked_ || owner_ == nullptr || rect.left < 0 || rect.top < 0 || rect.left > rect.right ||
-      rect.top > rect.bottom || static_cast<uint32_t>(rect.right) > width_ ||
-      static_cast<uint32_t>(rect.bottom) > height_) {
-    return {};
-  }
+  if (locked_ || owner_ == nullptr || !gfx::RectWithin(rect, width_, height_)) return {};
   const auto width = static_cast<uint32_t>(rect.right - rect.left);
   const auto height = static_cast<uint32_t>(rect.bottom - rect.top);
   const uint32_t pitch = width * bytesPerPixel_;

@@ -43,4 +43,12 @@ struct BatchVertex {
 };
 static_assert(sizeof(BatchVertex) == 32);
 
+// A 0xAARRGGBB colour as the bytes of a vertex colour, red first.
+inline void SetRgba(uint8_t out[4], uint32_t argb) {
+  out[0] = static_cast<uint8_t>(argb >> 16);
+  out[1] = static_cast<uint8_t>(argb >> 8);
+  out[2] = static_cast<uint8_t>(argb);
+  out[3] = static_cast<uint8_t>(argb >> 24);
+}
+
 }  // namespace glp

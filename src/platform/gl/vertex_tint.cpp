@@ -39,9 +39,7 @@ PipelineState WithoutUnusedFactor(const PipelineState& state) {
 
 void WriteTint(uint32_t color, BatchVertex* vertices, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {
-    vertices[i].tint[0] = static_cast<uint8_t>(color >> 16);
-    vertices[i].tint[1] = static_cast<uint8_t>(color >> 8);
-    vertices[i].tint[2] = static_cast<uint8_t>(color);
+    SetRgba(vertices[i].tint, color);
     vertices[i].tint[3] = 0xFF;  // tinted
   }
 }

@@ -28,12 +28,7 @@ inline void TransformVertex(const gfx::Matrix& m, const gfx::Vertex& in, bool li
   out.y = in.x * m.m[0][1] + in.y * m.m[1][1] + in.z * m.m[2][1] + m.m[3][1];
   out.z = in.x * m.m[0][2] + in.y * m.m[1][2] + in.z * m.m[2][2] + m.m[3][2];
   out.w = in.x * m.m[0][3] + in.y * m.m[1][3] + in.z * m.m[2][3] + m.m[3][3];
-  const uint32_t d = in.diffuse;
-  const uint32_t rgbMask = lit ? 0u : 0xFFu;
-  out.rgba[0] = static_cast<uint8_t>((d >> 16) & rgbMask);
-  out.rgba[1] = static_cast<uint8_t>((d >> 8) & rgbMask);
-  out.rgba[2] = static_cast<uint8_t>(d & rgbMask);
-  out.rgba[3] = static_cast<uint8_t>(d >> 24);
+  SetRgba(out.rgba, lit ? in.diffuse & 0xFF000000u : in.diffuse);
   out.u = in.u;
   out.v = in.v;
 }
